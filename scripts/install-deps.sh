@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs, from Debian's archive, every package that the build, the configurator and the
+# tests need. Idempotent: when everything is present it changes nothing and needs no network.
+set -euo pipefail
+
+packages=(
+  cmake g++ make          # build
+  qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
+  fonts-dejavu-core       # what "Verdana" resolves to on Debian
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,49 @@
+// The text table: every translatable text by index, its English defaults, and the
+// language files that replace them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+
+class TextTable
+{
+public:
+    static constexpr int TextCount = 2300;
+
+    TextTable() { Build_Default_Texts(); }
+
+    // Every entry back to its English default (a single blank where there is none).
+    void Build_Default_Texts();
+    // Applies one language file. False when the file cannot be read; the table is then
+    // left as it was.
+    bool Load_Language_File(const QString &path);
+    // Applies the lines of a language file, already decoded, in one pass.
+    void applyLanguageText(QStringView content);
+
+    const QString &text(int index) const { return m_texts[static_cast<std::size_t>(index)]; }
+    const QString &operator[](int index) const { return text(index); }
+    void setText(int index, const QString &value) { m_texts[static_cast<std::size_t>(index)] = value; }
+
+    // The English default of one entry.
+    static const QString &defaultText(int index);
+
+private:
+    void applyLine(QStringView line);
+    std::array<QString, TextCount> m_texts;
+};
+
+// Decodes a language file: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE; without
+// one the bytes are UTF-8 when they are valid UTF-8, otherwise Windows-1252.
+QString decodeLanguageFile(const QByteArray &bytes);
+
+// Rebuilds the defaults and applies LanguageDir/<languageName>.lng. When that file does not
+// exist, languageName becomes "English" and English.lng applies if it exists. A file that
+// exists but cannot be read leaves the defaults.
+void Load_Language(TextTable &table, const QString &languageDir, QString &languageName);
+
+// The language-file form of one entry, which loads back to the same text.
+QString languageFileLine(int index, const QString &text);

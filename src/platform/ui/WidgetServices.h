@@ -1,0 +1,22 @@
+// The widget implementations of the platform services, installed by the GUI's entry point.
+#pragma once
+
+#include "platform/Services.h"
+
+namespace platform {
+
+class WidgetMessageService : public MessageService
+{
+public:
+    void showError(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    void showGeneralError(const QString &text) override;
+};
+
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    void open(const QUrl &url) override;
+};
+
+} // namespace platform
