@@ -1,0 +1,38 @@
+// The sub-commands of veltrano-cli. Each lives in its own file and registers itself.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace cli {
+
+struct Streams
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
+struct Command
+{
+    const char *name;
+    const char *usage;   // one line: the arguments, e.g. "PROJECT_DIR [--output FILE]"
+    const char *summary; // one line: what it does
+    const char *help;    // the text of --help after the usage line
+    // Takes the arguments after the command name; returns the exit status.
+    int (*run)(const QStringList &args, Streams io);
+};
+
+// Adds a command to the tool; used through a static object in the command's file.
+struct Registration
+{
+    explicit Registration(const Command &command);
+};
+
+const QList<Command> &commands();
+
+// Prints "usage: veltrano-cli NAME USAGE" and the command's help.
+void printHelp(const Command &command, QTextStream &out);
+// Reports a wrong use of a command on standard error; returns exit status 2.
+int usageError(const Command &command, const QString &message, QTextStream &err);
+
+} // namespace cli
