@@ -1,0 +1,73 @@
+#include "comm/ParGenValidation.h"
+
+#include "platform/WholeInteger.h"
+
+namespace pargen {
+namespace {
+
+struct Rule
+{
+    Element field;
+    int min;
+    int max;
+    int message;
+};
+
+// Checked in this order; the first failure ends the check.
+constexpr Rule OctetRules[] = {
+    {IP1, 0, 255, 445}, {IP2, 0, 255, 446}, {IP3, 0, 255, 447}, {IP4, 0, 255, 448},
+    {SM1, 0, 255, 449}, {SM2, 0, 255, 450}, {SM3, 0, 255, 451}, {SM4, 0, 255, 452},
+};
+constexpr Rule GatewayRules[] = {
+    {GAT1, 0, 255, 453}, {GAT2, 0, 255, 454}, {GAT3, 0, 255, 455}, {GAT4, 0, 255, 456},
+};
+constexpr Rule PortRule{PORT, PortNumber, PortNumber, 457};
+constexpr Rule ChannelCountRule{Num_Channels, 24, 496, 524};
+constexpr Rule StartChannelRule{Start_Channels, 1, 512, 535};
+constexpr int LastChannel = 512;
+constexpr int LastChannelMessage = 536;
+
+// A text that is not a whole integer counts as -1, outside every range.
+int valueOf(const Values &fields, Element e)
+{
+    return platform::wholeIntegerOr(fields[e], -1);
+}
+
+bool breaks(const Values &fields, const Rule &rule)
+{
+    const int v = valueOf(fields, rule.field);
+    return v < rule.min || v > rule.max;
+}
+
+} // namespace
+
+std::optional<int> firstValidationFailure(const Values &fields)
+{
+    for (const Rule &r : OctetRules) {
+        if (breaks(fields, r))
+            return r.message;
+    }
+    if (fields.gatewayEnabled()) {
+        for (const Rule &r : GatewayRules) {
+            if (breaks(fields, r))
+                return r.message;
+        }
+    }
+    for (const Rule &r : {PortRule, ChannelCountRule, StartChannelRule}) {
+        if (breaks(fields, r))
+            return r.message;
+    }
+    // 64-bit: both values are already within their ranges, but keep the sum honest.
+    if (qint64(valueOf(fields, Start_Channels)) + valueOf(fields, Num_Channels) - 1 > LastChannel)
+        return LastChannelMessage;
+    return std::nullopt;
+}
+
+Values asDialogFields(Values stored)
+{
+    stored[PORT] = QString::fromUtf16(Port);
+    stored[EN_GAT] = stored.gatewayEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+    return stored;
+}
+
+} // namespace pargen

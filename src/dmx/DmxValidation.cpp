@@ -1,0 +1,17 @@
+#include "dmx/DmxValidation.h"
+
+#include "platform/WholeInteger.h"
+
+namespace dmxdoc {
+
+std::optional<int> firstInvalidChannel(const std::array<Channel, ChannelCount> &channels)
+{
+    for (int k = 0; k < ChannelCount; ++k) {
+        const int level = platform::wholeIntegerOr(channels[std::size_t(k)].level, -1);
+        if (level < 0 || level > 255)
+            return k + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace dmxdoc
