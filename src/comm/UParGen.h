@@ -1,0 +1,115 @@
+// The Set Communication dialog: edits the converter's EtherNet/IP and DMX settings of the
+// active project and writes them to ParGen.xml on OK.
+#pragma once
+
+#include "comm/ParGenDocument.h"
+
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+struct UComon;
+
+class TFParGen : public QDialog
+{
+    Q_OBJECT
+public:
+    // FormCreate: code label, both groups expanded, texts applied.
+    explicit TFParGen(UComon &state, QWidget *parent = nullptr);
+
+    // Applies the text table to the caption, labels, hints and the direction list, which
+    // is rebuilt with OUT selected.
+    void Set_Lang();
+    // Places the groups and the buttons for the current collapse state and sizes the window.
+    void Move_GroupBoxs();
+    // Both groups expanded, the collapse buttons showing.
+    void Collapse_Expand_Creation();
+    // Checks the fields in order; shows the message of the first failure and returns false.
+    bool Controllo_Dati();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One collapsible group box with its two buttons and the controls it hides when collapsed.
+    struct Group
+    {
+        QGroupBox *box = nullptr;
+        QToolButton *collapse = nullptr;
+        QToolButton *expand = nullptr;
+        std::vector<QWidget *> content;
+        bool *visible = nullptr;
+    };
+
+    void createEtherNetIpGroup();
+    void createDmxGroup();
+    QToolButton *makeCollapseButton(QGroupBox *box, const char *name, bool expand);
+    QLineEdit *makeEdit(QWidget *parent, pargen::Element element, const char *name, QRect geometry);
+    void setTabOrder();
+
+    void FormShow();
+    void FormActivate();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_GB_Collapse(QToolButton *button);
+    void Btn_GB_Expande(QToolButton *button);
+    void On_Change();
+    void On_Click();
+    // The "." key of an octet box; true when the key was swallowed.
+    bool KeyPress(QLineEdit *box, const QKeyEvent *event);
+
+    Group &groupOf(const QToolButton *button);
+    void fillFields(const pargen::Values &fields);
+    pargen::Values fields() const;
+    bool canTakeFocus(const QWidget *widget) const;
+
+    UComon &m_state;
+
+    bool Is_Change = false;
+    bool GB_EtherNetIP_Visible = true;
+    bool GB_DMX_Visible = true;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+
+    QGroupBox *GB_EtherNetIP = nullptr;
+    QLabel *L_EtherNetIP_IP = nullptr;
+    QLabel *L_EtherNetIP_SM = nullptr;
+    QCheckBox *CB_EN_GAT = nullptr;
+    QLabel *L_EtherNetIP_Port = nullptr;
+    QLineEdit *E_PORT = nullptr;
+    QLabel *L_EtherNetIP_NumIn = nullptr;
+    QLineEdit *E_NB_Input = nullptr;
+    QLabel *L_EtherNetIP_NumOut = nullptr;
+    QLineEdit *E_NB_Output = nullptr;
+
+    QGroupBox *GB_DMX = nullptr;
+    QLabel *L_DMX_DMX = nullptr;
+    QComboBox *CB_DMX_DMX = nullptr;
+    QLabel *L_DMX_Num_Channal = nullptr;
+    QLineEdit *E_DMX_Num_Channel = nullptr;
+    QLabel *L_DMX_Start_Channal = nullptr;
+    QLineEdit *E_DMX_Start_Channel = nullptr;
+
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+
+    Group m_ethernetIp;
+    Group m_dmx;
+
+    // The edit box of each element; none for the GATEWAY box and the direction list.
+    std::array<QLineEdit *, pargen::ElementCount> m_edits{};
+    // E_IP1 ... E_GAT4: the chain that the "." key follows.
+    std::array<QLineEdit *, 12> m_octets{};
+};
