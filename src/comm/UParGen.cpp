@@ -358,8 +358,11 @@ void TFParGen::FormShow()
     fieldsInOrder.insert(fieldsInOrder.end(), {CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel, Btn_OK});
     const auto first = std::find_if(fieldsInOrder.begin(), fieldsInOrder.end(),
                                     [this](const QWidget *w) { return canTakeFocus(w); });
-    if (first != fieldsInOrder.end())
+    if (first != fieldsInOrder.end()) {
         (*first)->setFocus(Qt::TabFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(*first))
+            edit->selectAll();
+    }
 }
 
 void TFParGen::FormActivate()

@@ -278,6 +278,7 @@ void TestParGenDialog::missingFileShowsTheDefaults()
     QVERIFY(!control<QCheckBox>("CB_EN_GAT")->isChecked());
     QCOMPARE(control<QComboBox>("CB_DMX_DMX")->currentText(), QStringLiteral("OUT"));
     QCOMPARE(m_dialog->focusWidget(), control("E_IP1"));
+    QCOMPARE(control("E_IP1")->selectedText(), QStringLiteral("192"));
 
     // Cancel leaves the project without the file; OK creates it with the defaults.
     control<QPushButton>("Btn_Cancel")->click();
