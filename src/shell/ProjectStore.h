@@ -1,0 +1,38 @@
+// Projects on disk: each is a folder under PROJECTS whose name is the project's name.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace projects {
+
+// Refusals of a new project's name, as text-table indexes.
+inline constexpr int NameCannotBeCreated = 105; // "Error! Name project is not valid"
+inline constexpr int NameExists = 106;          // "... because directory already exists"
+inline constexpr int NameEmpty = 107;           // "Error! Name Project is not valid"
+
+// A name that stays one folder inside PROJECTS: no path separator, no control character,
+// not "." or "..".
+bool isSafeProjectName(const QString &name);
+
+// Creates the project folder name (exactly as typed) with its empty bin sub-folder.
+// Returns the refusal's text index, or nothing when the project was created; path then
+// holds its folder. Refusals, in order: empty name, unsafe name, a folder of that name
+// (in any letter case) exists, the folder cannot be created.
+std::optional<int> createProject(const QString &projectsDir, const QString &name, QString *path);
+
+// The project names: the folders directly under projectsDir, hidden ones left out, sorted
+// by name ignoring letter case.
+QStringList listProjects(const QString &projectsDir);
+
+// The position of snc in list: an exact match first, else the first name equal to it
+// ignoring letter case; -1 when there is none.
+int Search_Open_Conf(const QStringList &list, const QString &snc);
+
+// The active project's folder name: the part of projectDir after projectsDir and a
+// separator; empty when no project is active.
+QString projectNameOf(const QString &projectsDir, const QString &projectDir);
+
+} // namespace projects

@@ -1,0 +1,103 @@
+#include "shell/UAbout.h"
+
+#include "platform/Guard.h"
+#include "platform/Services.h"
+#include "platform/ui/Look.h"
+#include "shell/Product.h"
+#include "shell/ProductPicture.h"
+#include "shell/UComon.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int ClientWidth = 406;
+constexpr int ClientHeight = 148;
+const QColor DarkGrey(51, 51, 51);
+
+} // namespace
+
+TFAbout::TFAbout(const UComon &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("TFAbout"));
+    setWindowTitle(QStringLiteral("About..."));
+    look::applyWindowLook(this);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, DarkGrey);
+    setPalette(pal);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(32, 24, 81, 81);
+    Image2->setScaledContents(true);
+    Image2->setPixmap(productPicture(81));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setAccessibleName(QStringLiteral("EtherNet/IP / DMX - Converter"));
+    Image2->installEventFilter(this);
+
+    Label1 = look::makeLabel(this, "Label1", QPoint(128, 24), QStringLiteral("Software Veltrano "));
+    QFont bold = Label1->font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    Label1->setFont(bold);
+    look::fitLabel(Label1);
+    Label2 = look::makeLabel(this, "Label2", QPoint(128, 39));
+    Label6 = look::makeLabel(this, "Label6", QPoint(128, 62), QStringLiteral("Software Code : "));
+    Label9 = look::makeLabel(this, "Label9", QPoint(240, 62));
+    Label3 = look::makeLabel(this, "Label3", QPoint(128, 77), QStringLiteral("Version :"));
+    Label10 = look::makeLabel(this, "Label10", QPoint(240, 77));
+    Label8 = look::makeLabel(this, "Label8", QPoint(128, 93), QStringLiteral("Document Code :"));
+    Label12 = look::makeLabel(this, "Label12", QPoint(240, 93));
+
+    LbButton1 = look::makePictureButton(this, "LbButton1", QRect(32, 115, 81, 22), look::Icon::Ok);
+    LbButton1->setText(QStringLiteral("OK"));
+    LbButton1->setDefault(true);
+    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The maker's web address, a link in look; it stays inside the box whatever its length.
+    Label4 = look::makeLabel(this, "Label4", QPoint(297, 131), state.MakerHost);
+    QFont link = Label4->font();
+    link.setUnderline(true);
+    Label4->setFont(link);
+    QPalette linkPalette = Label4->palette();
+    linkPalette.setColor(QPalette::WindowText, Qt::blue);
+    Label4->setPalette(linkPalette);
+    look::fitLabel(Label4);
+    Label4->move(std::min(297, ClientWidth - 8 - Label4->width()), 131);
+    Label4->setCursor(Qt::PointingHandCursor);
+    Label4->installEventFilter(this);
+}
+
+void TFAbout::showEvent(QShowEvent *event)
+{
+    // Fixed English texts: the About box does not follow the language.
+    Label2->setText(product::SoftwareDescription);
+    Label9->setText(product::SoftwareCode);
+    Label10->setText(product::Version);
+    Label12->setText(product::DocumentCode);
+    for (QLabel *l : {Label2, Label9, Label10, Label12})
+        look::fitLabel(l);
+    setFixedSize(ClientWidth, ClientHeight);
+    QDialog::showEvent(event);
+}
+
+bool TFAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Image2 || watched == Label4) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        platform::runGuarded([this] { Label4Click(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFAbout::Label4Click()
+{
+    platform::urlOpener().open(product::homePageUrl(m_state.MakerHost));
+}

@@ -1,0 +1,29 @@
+// The About box: which configurator this is, with a link to the maker's page.
+#pragma once
+
+#include <QDialog>
+
+struct UComon;
+class QLabel;
+class QPushButton;
+
+class TFAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFAbout(const UComon &state, QWidget *parent = nullptr);
+
+    // Opens the maker's home page; the picture and the web address both lead there.
+    void Label4Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const UComon &m_state;
+    QLabel *Image2;
+    QLabel *Label1, *Label2, *Label3, *Label6, *Label8, *Label9, *Label10, *Label12;
+    QLabel *Label4;
+    QPushButton *LbButton1;
+};

@@ -1,0 +1,102 @@
+#include "shell/UNew_Project.h"
+
+#include "platform/Guard.h"
+#include "platform/Services.h"
+#include "platform/ui/Look.h"
+#include "shell/ProjectStore.h"
+#include "shell/UComon.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int ClientWidth = 331;
+constexpr int ClientHeight = 162;
+
+enum Text {
+    Title = 100,
+    Subtitle = 101,
+    NameLabel = 102,
+    OkCaption = 103,
+    CancelCaption = 104,
+    NameHint = 108,
+    OkHint = 109,
+    CancelHint = 110,
+};
+
+} // namespace
+
+TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("TFNew_Project"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    look::applyWindowLook(this);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    const look::Header header = look::makeHeader(this, ClientWidth);
+    L_SW_Code = header.code;
+    L_SW_Desc = header.desc;
+    L_SW_Code->setText(state.SoftwareCode);
+    look::fitLabel(L_SW_Code);
+
+    Label1 = look::makeLabel(this, "Label1", QPoint(16, 70));
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(16, 94, 297, 21);
+
+    QWidget *bar = look::makeButtonBar(this);
+    bar->setGeometry(0, ClientHeight - 40, ClientWidth, 40);
+    Btn_OK = look::makePictureButton(bar, "Btn_OK", QRect(85, 6, 110, 28), look::Icon::Ok);
+    Btn_Cancel = look::makePictureButton(bar, "Btn_Cancel", QRect(203, 6, 110, 28), look::Icon::Cancel);
+    // Enter in the name box presses OK, with the same refusals.
+    Btn_OK->setDefault(true);
+    Btn_OK->setAutoDefault(true);
+    Btn_Cancel->setAutoDefault(false);
+
+    connect(Btn_OK, &QPushButton::clicked, this, [this] { platform::runGuarded([this] { Btn_OKClick(); }); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(E_New_Proj, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    setWindowTitle(m_state.text(Title));
+    L_SW_Desc->setText(m_state.text(Subtitle));
+    look::fitLabel(L_SW_Desc);
+    Label1->setText(m_state.text(NameLabel));
+    look::fitLabel(Label1);
+    E_New_Proj->setAccessibleName(m_state.text(NameLabel));
+    E_New_Proj->setToolTip(m_state.text(NameHint));
+    Btn_OK->setText(m_state.text(OkCaption));
+    Btn_OK->setToolTip(m_state.text(OkHint));
+    Btn_Cancel->setText(m_state.text(CancelCaption));
+    Btn_Cancel->setToolTip(m_state.text(CancelHint));
+}
+
+void TFNew_Project::showEvent(QShowEvent *event)
+{
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TFNew_Project::Btn_OKClick()
+{
+    QString folder;
+    if (const auto refusal = projects::createProject(m_state.ProjectsDir, E_New_Proj->text(), &folder)) {
+        platform::messages().showError(m_state.text(*refusal));
+        return;
+    }
+    m_state.ProjectName = E_New_Proj->text();
+    m_state.ProjectDir = folder;
+    m_state.Set_Files();
+    accept();
+}
