@@ -217,6 +217,11 @@ QByteArray Document::serialize() const
     w.setAutoFormattingIndent(2);
     for (const Node &n : m_topLevel)
         writeNode(w, n);
+    // The writer refuses characters that XML cannot hold (control characters, lone
+    // surrogates); saving a value that silently lost them would corrupt it.
+    if (w.hasError())
+        throw platform::Error(QStringLiteral("The document cannot be saved: a value holds a character that an XML "
+                                             "document cannot contain (a control character)."));
     // The writer starts the first top-level node on a fresh line; the document starts with it.
     if (out.startsWith('\n'))
         out.remove(0, 1);

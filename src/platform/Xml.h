@@ -65,7 +65,8 @@ public:
     // The first top-level node, whatever it is; nullptr for an empty document.
     const Node *root() const { return m_topLevel.empty() ? nullptr : &m_topLevel.front(); }
 
-    // UTF-8, indented, without an XML declaration.
+    // UTF-8, indented, without an XML declaration. A value holding a character that XML
+    // cannot contain throws platform::Error.
     QByteArray serialize() const;
     // Replaces the file atomically; throws platform::FileError.
     void save(const QString &path) const;

@@ -27,6 +27,7 @@ private slots:
     void writesRootThenCommentWithoutDeclaration();
     void roundTripKeepsValuesAsTyped();
     void loadReportsUnreadableFile();
+    void refusesToWriteCharactersXmlCannotHold();
 };
 
 void TestXml::firstTopLevelNodeIsRoot_data()
@@ -192,6 +193,22 @@ void TestXml::loadReportsUnreadableFile()
     testsupport::TempExeDir dir;
     QVERIFY_THROWS_EXCEPTION(platform::FileError, Document::load(dir.filePath(QStringLiteral("missing.xml"))));
     QVERIFY_THROWS_EXCEPTION(platform::FileError, Document::load(dir.path())); // a folder
+}
+
+void TestXml::refusesToWriteCharactersXmlCannotHold()
+{
+    Node text = Node::element(QStringLiteral("r"));
+    text.appendTextElement(QStringLiteral("v"), QStringLiteral("a") + QChar(1) + QStringLiteral("b"));
+    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).serialize());
+
+    Node attribute = Node::element(QStringLiteral("r"));
+    attribute.appendElement(QStringLiteral("Row")).setAttribute(QStringLiteral("Mnemonic"), QString(QChar(0xD800)));
+    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(attribute, QStringLiteral("c")).serialize());
+
+    testsupport::TempExeDir dir;
+    const QString path = dir.write(QStringLiteral("kept.xml"), "<old/>");
+    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path));
+    QCOMPARE(testsupport::readFile(path), QByteArray("<old/>"));
 }
 
 QTEST_APPLESS_MAIN(TestXml)
