@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -154,6 +155,9 @@ void TestDmxEditor::layoutAndGridLook()
     QCOMPARE(grid()->geometry(), QRect(0, 69, 475, 228));
 
     showDialog();
+    // Centred on the screen, give or take the window frame the platform adds.
+    const QPoint offCentre = dialog->geometry().center() - dialog->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     QCOMPARE(model()->rowCount(), 512);
     QCOMPARE(model()->columnCount(), 3);
     QCOMPARE(grid()->horizontalHeader()->height(), 22);
