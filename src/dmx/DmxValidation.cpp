@@ -1,5 +1,6 @@
 #include "dmx/DmxValidation.h"
 
+#include "lang/ULanguage.h"
 #include "platform/WholeInteger.h"
 
 namespace dmxdoc {
@@ -12,6 +13,11 @@ std::optional<int> firstInvalidChannel(const std::array<Channel, ChannelCount> &
             return k + 1;
     }
     return std::nullopt;
+}
+
+QString rowErrorMessage(const TextTable &texts, int row)
+{
+    return texts.text(RowErrorPrefix) + QString::number(row) + texts.text(RowErrorSuffix);
 }
 
 } // namespace dmxdoc

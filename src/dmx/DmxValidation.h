@@ -3,7 +3,11 @@
 
 #include "dmx/DmxDefaultsDocument.h"
 
+#include <QString>
+
 #include <optional>
+
+class TextTable;
 
 namespace dmxdoc {
 
@@ -13,5 +17,8 @@ inline constexpr int RowErrorSuffix = 1408; // "!! Default Value must be between
 // The first channel (1 to 512) whose level is not a whole integer from 0 to 255; nothing
 // when every level is valid. Mnemonics are never checked.
 std::optional<int> firstInvalidChannel(const std::array<Channel, ChannelCount> &channels);
+
+// The message for a bad level in channel (grid row) row: text 1407, the row, text 1408.
+QString rowErrorMessage(const TextTable &texts, int row);
 
 } // namespace dmxdoc

@@ -1,0 +1,126 @@
+#include "dmx/UDMXDefVal.h"
+
+#include "dmx/DmxChannelGrid.h"
+#include "dmx/DmxChannelModel.h"
+#include "dmx/DmxDefaultsDocument.h"
+#include "dmx/DmxValidation.h"
+#include "platform/Guard.h"
+#include "platform/Services.h"
+#include "shell/UComon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("FDMXDefVal"));
+    look::applyWindowLook(this);
+
+    m_header = look::makeHeader(this, ClientWidth);
+    m_header.code->setText(m_state.SoftwareCode);
+    look::fitLabel(m_header.code);
+
+    // Created in the order of the layout, which is the Tab order: grid, OK, Cancel.
+    m_model = new DmxChannelModel(this);
+    ACG_DMX_Def_Val = new DmxChannelGrid(this);
+    ACG_DMX_Def_Val->setObjectName(QStringLiteral("ACG_DMX_Def_Val"));
+    ACG_DMX_Def_Val->setModel(m_model);
+
+    m_buttonBar = look::makeButtonBar(this);
+    Btn_OK = look::makePictureButton(m_buttonBar, "Btn_OK", QRect(16, 6, 110, 28), look::Icon::Ok);
+    Btn_Cancel = look::makePictureButton(m_buttonBar, "Btn_Cancel", QRect(134, 6, 110, 28), look::Icon::Cancel);
+    Btn_OK->setDefault(true);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFDMXDefVal::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Small enough to shrink, large enough that the bands never overlap the grid's header.
+    setMinimumSize(260, HeaderHeight + ButtonBarHeight + 3 * DmxChannelGrid::RowHeight);
+    resize(ClientWidth, ClientHeight);
+    placeControls();
+    Set_Lang();
+}
+
+void TFDMXDefVal::Set_Lang()
+{
+    setWindowTitle(m_state.text(1400));
+    m_header.desc->setText(m_state.text(1401));
+    look::fitLabel(m_header.desc);
+    Btn_OK->setText(m_state.text(1402));
+    Btn_OK->setAccessibleName(Btn_OK->text());
+    Btn_Cancel->setText(m_state.text(1403));
+    Btn_Cancel->setAccessibleName(Btn_Cancel->text());
+    m_model->setHeaderTexts({m_state.text(1404), m_state.text(1405), m_state.text(1406)});
+    ACG_DMX_Def_Val->setAccessibleName(m_state.text(1401));
+}
+
+void TFDMXDefVal::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (const QScreen *where = screen())
+            move(where->availableGeometry().center() - rect().center());
+    }
+    QDialog::setVisible(visible);
+}
+
+void TFDMXDefVal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A spontaneous show is the window coming back from being minimised: keep the edits.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFDMXDefVal::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void TFDMXDefVal::placeControls()
+{
+    const int w = width();
+    const int h = height();
+    m_header.panel->setGeometry(0, 0, w, HeaderHeight);
+    m_buttonBar->setGeometry(0, h - ButtonBarHeight, w, ButtonBarHeight);
+    ACG_DMX_Def_Val->setGeometry(0, HeaderHeight, w, h - HeaderHeight - ButtonBarHeight);
+}
+
+void TFDMXDefVal::FormShow()
+{
+    // Nothing is kept from an earlier opening: an edit left open and every cell start again.
+    ACG_DMX_Def_Val->discardOpenEditor();
+    m_model->setChannels(dmxdoc::Channels{}.channels);
+    platform::runGuarded([this] {
+        if (const auto stored = dmxdoc::read(m_state.DmxDefaultsFile))
+            m_model->setChannels(stored->channels);
+    });
+    ACG_DMX_Def_Val->setCurrentIndex(m_model->index(0, DmxChannelModel::LevelColumn));
+    ACG_DMX_Def_Val->scrollToTop();
+    ACG_DMX_Def_Val->setFocus();
+}
+
+bool TFDMXDefVal::Controllo_dati()
+{
+    const std::optional<int> bad = dmxdoc::firstInvalidChannel(m_model->channels());
+    if (!bad)
+        return true;
+    const QModelIndex cell = m_model->index(DmxChannelModel::rowOfChannel(*bad), DmxChannelModel::LevelColumn);
+    ACG_DMX_Def_Val->setCurrentIndex(cell);
+    ACG_DMX_Def_Val->scrollTo(cell);
+    platform::messages().showError(dmxdoc::rowErrorMessage(m_state.Texts, *bad));
+    ACG_DMX_Def_Val->setFocus();
+    return false;
+}
+
+void TFDMXDefVal::Btn_OKClick()
+{
+    platform::runGuarded([this] {
+        ACG_DMX_Def_Val->commitOpenEditor();
+        if (!Controllo_dati())
+            return;
+        dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels());
+        accept();
+    });
+}

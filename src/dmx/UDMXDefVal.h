@@ -1,0 +1,48 @@
+// The DMX Default Value dialog: the level and mnemonic of each of the 512 channels,
+// checked and written to DMX_Default_Values.xml on OK.
+#pragma once
+
+#include "platform/ui/Look.h"
+
+#include <QDialog>
+
+class DmxChannelGrid;
+class DmxChannelModel;
+class QPushButton;
+struct UComon;
+
+class TFDMXDefVal : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 475;
+    static constexpr int ClientHeight = 337;
+    static constexpr int HeaderHeight = 69;
+    static constexpr int ButtonBarHeight = 40;
+
+    explicit TFDMXDefVal(UComon &state, QWidget *parent = nullptr);
+
+    void Set_Lang();
+    // True when every level is valid; otherwise shows the message for the first bad row,
+    // selects its cell and returns false.
+    bool Controllo_dati();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormShow();
+    void Btn_OKClick();
+    void placeControls();
+
+    UComon &m_state;
+    look::Header m_header;
+    DmxChannelModel *m_model = nullptr;
+    DmxChannelGrid *ACG_DMX_Def_Val = nullptr;
+    QWidget *m_buttonBar = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+};
