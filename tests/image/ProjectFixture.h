@@ -15,7 +15,8 @@
 
 namespace imagetest {
 
-using Elements = QList<QPair<QString, QString>>;
+using Elements = QList<QPair<QString, QString>>; // element name, text
+using Levels = QList<QPair<int, QString>>;       // channel, level text
 
 class ProjectFixture
 {
@@ -50,7 +51,7 @@ public:
         pargen::write(state.ParGenFile, v);
     }
     // DMX_Default_Values.xml as the editor writes it: 512 rows, levels "0" but for these.
-    void writeLevels(const QList<QPair<int, QString>> &levels, const QString &mnemonic = QString()) const
+    void writeLevels(const Levels &levels, const QString &mnemonic = QString()) const
     {
         std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels;
         for (auto &c : channels)
