@@ -1,0 +1,74 @@
+// veltrano-cli build-image: the image that Update Device writes, built from a project folder.
+#include "cli/Command.h"
+#include "cli/ProjectFolder.h"
+#include "image/USaveBincc.h"
+
+#include <QDir>
+
+namespace cli {
+namespace {
+
+extern const Command BuildImage;
+
+int run(const QStringList &args, Streams io)
+{
+    QString projectDir;
+    QString output;
+    bool outputGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--output") {
+            outputGiven = true;
+            if (++i < args.size())
+                output = args[i];
+        } else if (a.startsWith(u"--output=")) {
+            outputGiven = true;
+            output = a.mid(9);
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return usageError(BuildImage, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        } else if (projectDir.isNull()) {
+            projectDir = a;
+        } else {
+            return usageError(BuildImage, QStringLiteral("one project folder only"), io.err);
+        }
+    }
+    if (projectDir.isNull())
+        return usageError(BuildImage, QStringLiteral("the project folder is missing"), io.err);
+    if (outputGiven && output.isEmpty())
+        return usageError(BuildImage, QStringLiteral("--output needs a file name"), io.err);
+
+    const UComon state = projectState(projectDir);
+    image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
+    builder.Build_Bin();
+    const QString target = output.isEmpty() ? state.imagePath() : output;
+    builder.Save_Bin(target);
+    io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
+    return 0;
+}
+
+const Command BuildImage{
+    "build-image",
+    "PROJECT_DIR [--output FILE]",
+    "build the configuration image of a project, as Update Device does",
+    "Builds the configuration image of the project in PROJECT_DIR from its ParGen.xml and\n"
+    "DMX_Default_Values.xml, byte for byte as the configurator's Update Device step does, and\n"
+    "writes it to PROJECT_DIR/bin/bank.bin. A missing document counts as the image's defaults.\n"
+    "\n"
+    "  --output FILE   write the image to FILE instead\n"
+    "\n"
+    "The file is replaced as a whole: when a document is not well-formed XML or the file cannot\n"
+    "be written, nothing is written and an earlier image stays as it was.\n"
+    "\n"
+    "Exit status: 0 written; 1 a malformed document, a missing project folder or a failed\n"
+    "write (the reason on standard error); 2 wrong use.\n"
+    "\n"
+    "Example:\n"
+    "  veltrano-cli build-image PROJECTS/Stage1\n"
+    "  veltrano-cli build-image PROJECTS/Stage1 --output /tmp/stage1.bin",
+    run,
+};
+
+const Registration registration(BuildImage);
+
+} // namespace
+} // namespace cli

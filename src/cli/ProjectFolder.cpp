@@ -1,0 +1,23 @@
+#include "cli/ProjectFolder.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cli {
+
+UComon projectState(const QString &projectDir)
+{
+    if (!QFileInfo(projectDir).isDir())
+        throw platform::Error(
+            QStringLiteral("\"%1\" is not a project folder: no such folder").arg(QDir::toNativeSeparators(projectDir)));
+    // The tools run outside the configurator's folders: only the project matters here.
+    UComon state{QString()};
+    state.ProjectDir = QDir::cleanPath(projectDir);
+    state.ProjectName = QFileInfo(state.ProjectDir).fileName();
+    state.Set_Files();
+    return state;
+}
+
+} // namespace cli

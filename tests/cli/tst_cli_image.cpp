@@ -1,0 +1,348 @@
+// veltrano-cli's image tools and project check, run as a technician or a script runs them:
+// the built executable in its own process, judged by its exit status and its output.
+#include "image/ProjectFixture.h"
+#include "image/USaveBincc.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using namespace imagetest;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result runCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELTRANO_CLI), args);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("veltrano-cli did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Never a trace of internals: one or two plain lines naming the command.
+void verifyPlainError(const Result &r, const QString &expectedPart)
+{
+    QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(expectedPart), qPrintable(r.err));
+    QVERIFY2(r.err.count(u'\n') <= 2, qPrintable(r.err));
+}
+
+} // namespace
+
+class TestCliImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buildImageWritesWhatUpdateDeviceWrites();
+    void buildImageFailsWithoutWriting_data();
+    void buildImageFailsWithoutWriting();
+    void wrongUse_data();
+    void wrongUse();
+    void helpForEachCommand_data();
+    void helpForEachCommand();
+    void showImageText();
+    void showImageJson();
+    void showImageWrongChecksum();
+    void showImageRefusesOtherSizes_data();
+    void showImageRefusesOtherSizes();
+    void check_data();
+    void check();
+};
+
+void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
+{
+    ProjectFixture p;
+    p.writeParGenValues({{"EtherNetIP_IP4", "77"}, {"DMX_DMX", "0"}, {"DMX_Num_Channels", "48"}});
+    p.writeLevels({{5, "200"}});
+    image::buildAndSaveImage(p.state);
+    const QByteArray fromConfigurator = testsupport::readFile(p.state.imagePath());
+    QVERIFY(QFile::remove(p.state.imagePath()));
+
+    const Result r = runCli({QStringLiteral("build-image"), p.state.ProjectDir});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QString());
+    QVERIFY2(r.out.contains(QStringLiteral("bank.bin")), qPrintable(r.out));
+    QCOMPARE(testsupport::readFile(p.state.imagePath()), fromConfigurator);
+
+    const QString other = p.exeDir.filePath(QStringLiteral("other.bin"));
+    QCOMPARE(runCli({QStringLiteral("build-image"), p.state.ProjectDir, QStringLiteral("--output"), other}).exitCode,
+             0);
+    QCOMPARE(testsupport::readFile(other), fromConfigurator);
+    const QString third = p.exeDir.filePath(QStringLiteral("third.bin"));
+    QCOMPARE(runCli({QStringLiteral("build-image"), QStringLiteral("--output=") + third, p.state.ProjectDir}).exitCode,
+             0);
+    QCOMPARE(testsupport::readFile(third), fromConfigurator);
+}
+
+void TestCliImage::buildImageFailsWithoutWriting_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("malformed ParGen.xml") << "pargen" << "ParGen.xml";
+    QTest::newRow("malformed DMX_Default_Values.xml") << "dmx" << "DMX_Default_Values.xml";
+    QTest::newRow("output folder missing") << "output" << "Cannot write";
+    QTest::newRow("project folder missing") << "project" << "not a project folder";
+}
+
+void TestCliImage::buildImageFailsWithoutWriting()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    ProjectFixture p;
+    const QByteArray older("an earlier image");
+    ProjectFixture::writeRaw(p.state.imagePath(), older);
+    p.writeParGenValues({});
+    p.writeLevels({});
+    QStringList args{QStringLiteral("build-image"), p.state.ProjectDir};
+    if (fault == u"pargen")
+        ProjectFixture::writeRaw(p.state.ParGenFile, "<Par_Gen><DMX_DMX>1</Par_Gen>");
+    else if (fault == u"dmx")
+        ProjectFixture::writeRaw(p.state.DmxDefaultsFile, "<DMX_Default_Values><Row Default_Value=\"1\">");
+    else if (fault == u"output")
+        args << QStringLiteral("--output") << p.exeDir.filePath(QStringLiteral("no-such-folder/bank.bin"));
+    else
+        args[1] = p.exeDir.filePath(QStringLiteral("PROJECTS/Missing"));
+
+    const Result r = runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    verifyPlainError(r, message);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(testsupport::readFile(p.state.imagePath()), older);
+    QVERIFY(!QFile::exists(p.exeDir.filePath(QStringLiteral("no-such-folder"))));
+    QCOMPARE(QDir(p.state.ProjectDir + QStringLiteral("/bin")).entryList(QDir::Files), QStringList{"bank.bin"});
+}
+
+void TestCliImage::wrongUse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("build-image without folder") << QStringList{"build-image"};
+    QTest::newRow("build-image --output without file") << QStringList{"build-image", ".", "--output"};
+    QTest::newRow("build-image unknown option") << QStringList{"build-image", ".", "--force"};
+    QTest::newRow("build-image two folders") << QStringList{"build-image", ".", ".."};
+    QTest::newRow("show-image without file") << QStringList{"show-image", "--json"};
+    QTest::newRow("show-image unknown option") << QStringList{"show-image", "a.bin", "--xml"};
+    QTest::newRow("check without folder") << QStringList{"check"};
+    QTest::newRow("check two folders") << QStringList{"check", ".", ".."};
+}
+
+void TestCliImage::wrongUse()
+{
+    QFETCH(QStringList, args);
+    const Result r = runCli(args);
+    QCOMPARE(r.exitCode, 2);
+    verifyPlainError(r, QStringLiteral("usage: veltrano-cli ") + args.first());
+    QCOMPARE(r.out, QString());
+}
+
+void TestCliImage::helpForEachCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("build-image") << "build-image" << "--output FILE";
+    QTest::newRow("show-image") << "show-image" << "checksum_ok";
+    QTest::newRow("check") << "check" << "DMX_Default_Values.xml";
+}
+
+void TestCliImage::helpForEachCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, mentions);
+    const Result r = runCli({command, QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli ") + command + u' '), qPrintable(r.out));
+    QVERIFY2(r.out.contains(mentions), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Exit status")), qPrintable(r.out));
+    QVERIFY(runCli({QStringLiteral("--help")}).out.contains(command));
+}
+
+void TestCliImage::showImageText()
+{
+    ProjectFixture p;
+    p.writeParGenValues({{"EtherNetIP_EN_GAT", "1"}, {"EtherNetIP_GAT4", "254"}, {"DMX_DMX", "0"},
+                         {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "100"}});
+    p.writeLevels({{1, "255"}, {2, "255"}, {3, "7"}, {512, "9"}});
+    image::buildAndSaveImage(p.state);
+
+    const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QString());
+    const QStringList expected{
+        "address           192.168.0.5",
+        "mask              255.255.255.0",
+        "gateway           192.168.0.254",
+        "port              44818",
+        "input size        24",
+        "output size       1",
+        "last rx channel   123",
+        "last tx channel   0",
+        "first channel     100",
+        "direction         IN",
+        "checksum          stored %1, computed %1: ok",
+        "levels            1-2: 255, 3: 7, 4-511: 0, 512: 9",
+    };
+    const QByteArray image = testsupport::readFile(p.state.imagePath());
+    QCOMPARE(r.out, expected.join(u'\n').arg(u32At(image, 2044)) + u'\n');
+
+    // Without a gateway, and with many different levels wrapped under the value column.
+    p.writeParGenValues({});
+    Levels ramp;
+    for (int channel = 1; channel <= 512; ++channel)
+        ramp.append({channel, QString::number(channel % 256)});
+    p.writeLevels(ramp);
+    image::buildAndSaveImage(p.state);
+    const Result text = runCli({QStringLiteral("show-image"), p.state.imagePath()});
+    QVERIFY2(text.out.contains(QStringLiteral("\ngateway           not used\n")), qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("\ndirection         OUT\n")), qPrintable(text.out));
+    const QStringList levelLines = text.out.section(QStringLiteral("levels"), 1).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(levelLines.size() > 10);
+    for (const QString &line : levelLines)
+        QVERIFY2(line.size() <= 92, qPrintable(line));
+    QVERIFY(text.out.contains(QStringLiteral("511: 255, 512: 0")));
+}
+
+void TestCliImage::showImageJson()
+{
+    ProjectFixture p;
+    p.writeParGenValues({{"EtherNetIP_SM4", "128"}, {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "0"}});
+    p.writeLevels({{1, "10"}, {512, "255"}});
+    image::buildAndSaveImage(p.state);
+
+    const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath(), QStringLiteral("--json")});
+    QCOMPARE(r.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(o.keys().size(), 14);
+    QCOMPARE(o.value("address").toString(), QStringLiteral("192.168.0.5"));
+    QCOMPARE(o.value("mask").toString(), QStringLiteral("255.255.255.128"));
+    QVERIFY(o.value("gateway").isNull());
+    QCOMPARE(o.value("port").toInt(), 44818);
+    QCOMPARE(o.value("input_size").toInt(), 1);
+    QCOMPARE(o.value("output_size").toInt(), 24);
+    QCOMPARE(o.value("last_rx_channel").toInt(), 0);
+    QCOMPARE(o.value("last_tx_channel").toInt(), 23);
+    QCOMPARE(o.value("first_channel").toInt(), 0); // the stored FF FF FF FF, counted from 1
+    QCOMPARE(o.value("direction").toString(), QStringLiteral("OUT"));
+    const QByteArray image = testsupport::readFile(p.state.imagePath());
+    QCOMPARE(o.value("checksum_stored").toInteger(), qint64(u32At(image, 2044)));
+    QCOMPARE(o.value("checksum_computed").toInteger(), qint64(sumOfParameterBytes(image)));
+    QCOMPARE(o.value("checksum_ok").toBool(), true);
+    const QJsonArray levels = o.value("levels").toArray();
+    QCOMPARE(levels.size(), 512);
+    QCOMPARE(levels.at(0).toInt(), 10);
+    QCOMPARE(levels.at(1).toInt(), 0);
+    QCOMPARE(levels.at(511).toInt(), 255);
+}
+
+void TestCliImage::showImageWrongChecksum()
+{
+    ProjectFixture p;
+    image::buildAndSaveImage(p.state);
+    QByteArray image = testsupport::readFile(p.state.imagePath());
+    image[41] = char(169); // 192.169.2.205: one more than the checksum counted
+    ProjectFixture::writeRaw(p.state.imagePath(), image);
+
+    const Result text = runCli({QStringLiteral("show-image"), p.state.imagePath()});
+    QCOMPARE(text.exitCode, 1);
+    QVERIFY2(text.out.contains(QStringLiteral("address           192.169.2.205\n")), qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("stored 4938, computed 4939: WRONG")), qPrintable(text.out));
+    verifyPlainError(text, QStringLiteral("checksum is wrong"));
+
+    const Result json = runCli({QStringLiteral("show-image"), QStringLiteral("--json"), p.state.imagePath()});
+    QCOMPARE(json.exitCode, 1);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(o.value("checksum_ok").toBool(true), false);
+    QCOMPARE(o.value("checksum_stored").toInt(), 4938);
+    QCOMPARE(o.value("checksum_computed").toInt(), 4939);
+}
+
+void TestCliImage::showImageRefusesOtherSizes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one byte short") << 2559;
+    QTest::newRow("one byte over") << 2561;
+    QTest::newRow("much longer") << 100000;
+}
+
+void TestCliImage::showImageRefusesOtherSizes()
+{
+    QFETCH(int, size);
+    testsupport::TempExeDir dir;
+    const QString path = dir.write(QStringLiteral("bank.bin"), QByteArray(size, '\0'));
+    const Result r = runCli({QStringLiteral("show-image"), path});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QString());
+    verifyPlainError(r, QStringLiteral("is not a configuration image: it is %1 bytes long, an image is exactly 2560")
+                            .arg(size));
+
+    const Result missing = runCli({QStringLiteral("show-image"), dir.filePath(QStringLiteral("none.bin"))});
+    QCOMPARE(missing.exitCode, 1);
+    verifyPlainError(missing, QStringLiteral("Cannot read"));
+}
+
+void TestCliImage::check_data()
+{
+    QTest::addColumn<Elements>("parGen"); // empty: no ParGen.xml
+    QTest::addColumn<Levels>("levels");
+    QTest::addColumn<bool>("dmxDocument");
+    QTest::addColumn<QString>("parGenLine");
+    QTest::addColumn<QString>("dmxLine");
+
+    const Elements defaults{{"EtherNetIP_IP1", "192"}};
+    QTest::newRow("no documents") << Elements{} << Levels{} << false
+                                  << "ok (no document: the defaults)" << "ok (no document: the defaults)";
+    QTest::newRow("sound documents") << defaults << Levels{{1, "255"}, {2, " 7"}, {3, "$FF"}}
+                                     << true << "ok" << "ok";
+    QTest::newRow("address out of range")
+        << Elements{{"EtherNetIP_IP1", "300"}, {"EtherNetIP_SM2", "abc"}} << Levels{} << true
+        << "Error EtherNet/IP!! IP Address 1 must be between 0 and 255" << "ok";
+    QTest::newRow("gateway checked only when in use")
+        << Elements{{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "01"}, {"EtherNetIP_PORT", "1234"}}
+        << Levels{} << true << "ok" << "ok";
+    QTest::newRow("gateway in use")
+        << Elements{{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "1"}} << Levels{} << true
+        << "Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255" << "ok";
+    QTest::newRow("last channel past 512")
+        << Elements{{"DMX_Start_Channels", "18"}} << Levels{} << false
+        << "Error DMX!! Channel Start plus Channel Number must be less or equal of 512"
+        << "ok (no document: the defaults)";
+    QTest::newRow("first bad level only") << defaults << Levels{{5, "256"}, {9, "-1"}} << true
+                                          << "ok" << "Error row 5!! Default Value must be between 0 and 255";
+    QTest::newRow("both fail") << Elements{{"DMX_Num_Channels", "23"}} << Levels{{17, "abc"}}
+                               << true << "Error DMX!! Channel Number must be between 24 and 496"
+                               << "Error row 17!! Default Value must be between 0 and 255";
+}
+
+void TestCliImage::check()
+{
+    QFETCH(Elements, parGen);
+    QFETCH(Levels, levels);
+    QFETCH(bool, dmxDocument);
+    QFETCH(QString, parGenLine);
+    QFETCH(QString, dmxLine);
+    ProjectFixture p;
+    if (!parGen.isEmpty())
+        p.writeParGenValues(parGen);
+    if (dmxDocument)
+        p.writeLevels(levels);
+
+    const Result r = runCli({QStringLiteral("check"), p.state.ProjectDir});
+    QCOMPARE(r.out, QStringLiteral("ParGen.xml: %1\nDMX_Default_Values.xml: %2\n").arg(parGenLine, dmxLine));
+    QCOMPARE(r.exitCode, parGenLine.startsWith(u"ok") && dmxLine.startsWith(u"ok") ? 0 : 1);
+    QCOMPARE(r.err, QString());
+}
+
+QTEST_APPLESS_MAIN(TestCliImage)
+#include "tst_cli_image.moc"
