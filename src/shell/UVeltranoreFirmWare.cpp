@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace
 {
@@ -51,6 +52,10 @@ constexpr int IconButtonSide = 50;
 constexpr int CreateBinTop = 244;
 constexpr int ClientHeight = CreateBinTop + 152;
 constexpr int RuleTop = CreateBinTop + 51;
+constexpr int RuleLeft = 10;
+constexpr int RuleWidth = 674;
+constexpr int RuleRight = RuleLeft + RuleWidth;
+constexpr int NordvaneLeft = 565;
 const QColor Silver(192, 192, 192);
 
 QRect stepButton(int left, int top)
@@ -179,13 +184,15 @@ void TFVeltranoreFirmWare::createControls()
     Btn_CreateBin = look::makePictureButton(
         this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
 
-    L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(565, L_Step_4->y()), m_state.MakerHost);
+    L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(NordvaneLeft, L_Step_4->y()), m_state.MakerHost);
     makeGreyBold(L_Nordvane);
     look::fitLabel(L_Nordvane);
+    // A longer address moves left rather than run out of the window: it ends where the rule does.
+    L_Nordvane->move(std::min(NordvaneLeft, RuleRight - L_Nordvane->width()), L_Nordvane->y());
     L_Nordvane->setCursor(Qt::PointingHandCursor);
     L_Nordvane->installEventFilter(this);
 
-    Shape1 = makeShape(this, "Shape1", QRect(10, RuleTop, 674, 1), QFrame::HLine, look::Grey);
+    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
 
     for (QPushButton *button :
         { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin }) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace
@@ -50,6 +51,7 @@ private slots:
     void closingSavesTheSettings();
     void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
     void layout();
+    void shortMakerAddressKeepsItsPlace();
     void languageAtStartUp();
     void changeLanguageReappliesTexts();
     void updateTimerRule_data();
@@ -58,7 +60,8 @@ private slots:
 
 private:
     // Starts the configurator on the temporary executable folder, as the program does.
-    TFVeltranoreFirmWare &start();
+    // prepare runs on the fresh state before the window is made.
+    TFVeltranoreFirmWare &start(const std::function<void(UComon &)> &prepare = {});
     template<class T> T *control(const char *name) const
     {
         T *found = m_window->findChild<T *>(QString::fromLatin1(name));
@@ -88,10 +91,12 @@ void TestMainWindow::cleanup()
     m_dir.reset();
 }
 
-TFVeltranoreFirmWare &TestMainWindow::start()
+TFVeltranoreFirmWare &TestMainWindow::start(const std::function<void(UComon &)> &prepare)
 {
     m_window.reset();
     m_state = std::make_unique<UComon>(m_dir->path());
+    if (prepare)
+        prepare(*m_state);
     m_window = std::make_unique<TFVeltranoreFirmWare>(*m_state);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -281,7 +286,6 @@ void TestMainWindow::layout()
         { "L_Step_2", { 16, 172 } },
         { "L_Step_3", { 16, 216 } },
         { "L_Step_4", { 16, 260 } },
-        { "L_Nordvane", { 565, 260 } },
     };
     for (const auto &l : labels) {
         QCOMPARE(control<QLabel>(l.name)->pos(), l.pos);
@@ -289,7 +293,14 @@ void TestMainWindow::layout()
     }
 
     QVERIFY(!control<QLabel>("LL_Update")->isVisible());
-    QCOMPARE(control<QLabel>("L_Nordvane")->text(), m_state->MakerHost);
+    // The maker's address stands at (565, top of Step 4), or further left when it is too long
+    // to end inside the rule.
+    auto *nordvane = control<QLabel>("L_Nordvane");
+    QCOMPARE(nordvane->text(), m_state->MakerHost);
+    QCOMPARE(nordvane->y(), 260);
+    QVERIFY(nordvane->x() <= 565);
+    QVERIFY(nordvane->geometry().right() < 10 + 674);
+    QCOMPARE(nordvane->width(), nordvane->sizeHint().width());
     QCOMPARE(control<QLabel>("L_Nordvane")->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(control<QLabel>("L_Nordvane")->font().bold());
     QCOMPARE(control<QFrame>("Shape1")->frameShape(), QFrame::HLine);
@@ -309,6 +320,13 @@ void TestMainWindow::layout()
     }
     for (const char *step : { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin" })
         QVERIFY2(!control<QPushButton>(step)->icon().isNull(), step);
+}
+
+void TestMainWindow::shortMakerAddressKeepsItsPlace()
+{
+    start([](UComon &s) { s.MakerHost = QStringLiteral("nv.example"); });
+    QCOMPARE(control<QLabel>("L_Nordvane")->pos(), QPoint(565, 260));
+    QCOMPARE(labelText("L_Nordvane"), QStringLiteral("nv.example"));
 }
 
 void TestMainWindow::languageAtStartUp()
