@@ -1,4 +1,5 @@
-// Applying a language file that sets all 2300 entries. Goal: under 2 ms.
+// Applying a language file that sets all 2300 entries. Goal: under 2 ms (median of repeated
+// loads, each from the English defaults as the program does).
 //
 //   bench_language [--runs N]   (default 300)
 #include "lang/ULanguage.h"
@@ -65,24 +66,33 @@ int main(int argc, char **argv)
     }
     file.close();
 
+    // The first load of the process, as at start-up: nothing warm yet.
     TextTable table;
-    const QString decoded = decodeLanguageFile(bytes);
-    table.applyLanguageText(decoded);
+    QString name = QStringLiteral("Italiano");
+    QElapsedTimer cold;
+    cold.start();
+    Load_Language(table, dir.path(), name);
+    const double firstLoad = double(cold.nsecsElapsed()) / 1e6;
     if (table.text(2299) != QStringLiteral("Testo n\u00B0 2299 della finestra, pi\u00F9 lungo ")) {
         std::fprintf(stderr, "bench_language: the file did not apply as expected\n");
         return 1;
     }
 
-    const double apply = medianMs(runs, [&] { table.applyLanguageText(decoded); });
-    const double loadFile = medianMs(runs, [&] { table.Load_Language_File(path); });
-    QString name = QStringLiteral("Italiano");
+    // Every load starts from the English defaults, as start-up and a language change do.
     const double loadLanguage = medianMs(runs, [&] { Load_Language(table, dir.path(), name); });
+    const QString decoded = decodeLanguageFile(bytes);
+    const double apply = medianMs(runs, [&] {
+        table.Build_Default_Texts();
+        table.applyLanguageText(decoded);
+    });
 
     std::printf("language file of %d lines (%lld bytes), median of %d runs\n", TextTable::TextCount,
         static_cast<long long>(bytes.size()), runs);
-    std::printf("  apply decoded lines (applyLanguageText)          %7.3f ms\n", apply);
-    std::printf("  read, decode and apply (Load_Language_File)      %7.3f ms\n", loadFile);
-    std::printf("  defaults, then the file (Load_Language)          %7.3f ms\n", loadLanguage);
-    std::printf("goal: applying the file under %.1f ms -> %s\n", GoalMs, loadFile < GoalMs ? "met" : "NOT met");
+    std::printf("  defaults, then read, decode and apply the file (Load_Language)  %7.3f ms\n", loadLanguage);
+    std::printf("    of which defaults and applying the decoded lines              %7.3f ms\n", apply);
+    std::printf("  the first load of a fresh process (one run, for reference)      %7.3f ms\n", firstLoad);
+    std::printf("goal: the median load under %.1f ms -> %s\n", GoalMs, loadLanguage < GoalMs ? "met" : "NOT met");
+    std::printf("(the first load also pays for touching its memory for the first time: the file, its\n"
+                " decoded text and the 2300 new texts, some 150 page faults)\n");
     return 0;
 }

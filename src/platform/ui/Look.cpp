@@ -97,16 +97,16 @@ void drawIcon(QPainter &p, Icon which)
         p.drawLine(QPointF(16, 15), QPointF(16, 23));
         break;
     case Icon::Options: {
+        // Teeth first, then the body over their inner ends: stroking the merged outline of
+        // the whole gear cost more than every other icon of the main window together.
         p.setBrush(QColor(220, 220, 210));
-        QPainterPath gear;
         for (int i = 0; i < 8; ++i) {
             QTransform t;
             t.translate(16, 16);
             t.rotate(i * 45);
-            gear.addPolygon(t.map(QPolygonF(QRectF(-2.5, -13, 5, 6))));
+            p.drawPolygon(t.map(QPolygonF(QRectF(-2.5, -13, 5, 6))));
         }
-        gear.addEllipse(QPointF(16, 16), 9, 9);
-        p.drawPath(gear.simplified());
+        p.drawEllipse(QPointF(16, 16), 9, 9);
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(16, 16), 3.5, 3.5);
         break;
