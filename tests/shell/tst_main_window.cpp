@@ -5,6 +5,7 @@
 #include "shell/UVeltranoreFirmWare.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -52,6 +53,7 @@ private slots:
     void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
     void layout();
     void shortMakerAddressKeepsItsPlace();
+    void keyboardFollowsTheLayout();
     void languageAtStartUp();
     void changeLanguageReappliesTexts();
     void updateTimerRule_data();
@@ -327,6 +329,25 @@ void TestMainWindow::shortMakerAddressKeepsItsPlace()
     start([](UComon &s) { s.MakerHost = QStringLiteral("nv.example"); });
     QCOMPARE(control<QLabel>("L_Nordvane")->pos(), QPoint(565, 260));
     QCOMPARE(labelText("L_Nordvane"), QStringLiteral("nv.example"));
+}
+
+void TestMainWindow::keyboardFollowsTheLayout()
+{
+    TFVeltranoreFirmWare &w = start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // The first step has the focus; Tab runs through the steps, then the top row.
+    const char *order[] = { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Info",
+        "Btn_Opz", "Btn_Close", "Btn_New" };
+    for (const char *name : order) {
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Space on a focused step presses it.
+    QTest::keyClick(control<QWidget>("Btn_New"), Qt::Key_Tab);
+    QTest::keyClick(control<QWidget>("Btn_Open"), Qt::Key_Tab);
+    QTest::keyClick(control<QWidget>("Btn_Prm_Gen"), Qt::Key_Space);
+    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
 }
 
 void TestMainWindow::languageAtStartUp()
