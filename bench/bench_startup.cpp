@@ -64,6 +64,15 @@ private:
     bool m_done = false;
 };
 
+// Shows the window and runs the application until the window's first paint.
+int showUntilFirstPaint(QWidget &window, qint64 launched, qint64 mainStart)
+{
+    FirstPaint probe(launched, mainStart);
+    window.installEventFilter(&probe);
+    window.show();
+    return QApplication::exec();
+}
+
 int runConfigurator(int argc, char **argv, qint64 launched, qint64 mainStart)
 {
     // The entry point's path, on a temporary executable folder.
@@ -72,20 +81,14 @@ int runConfigurator(int argc, char **argv, qint64 launched, qint64 mainStart)
     QTemporaryDir exeDir;
     UComon state(exeDir.path());
     TFVeltranoreFirmWare mainWindow(state);
-    FirstPaint probe(launched, mainStart);
-    mainWindow.installEventFilter(&probe);
-    mainWindow.show();
-    return app.exec();
+    return showUntilFirstPaint(mainWindow, launched, mainStart);
 }
 
 int runHelloWorld(int argc, char **argv, qint64 launched, qint64 mainStart)
 {
     QApplication app(argc, argv);
     QPushButton hello(QStringLiteral("Hello world!"));
-    FirstPaint probe(launched, mainStart);
-    hello.installEventFilter(&probe);
-    hello.show();
-    return app.exec();
+    return showUntilFirstPaint(hello, launched, mainStart);
 }
 
 int runEmptyWindow(int argc, char **argv, qint64 launched, qint64 mainStart)
@@ -93,10 +96,7 @@ int runEmptyWindow(int argc, char **argv, qint64 launched, qint64 mainStart)
     QApplication app(argc, argv);
     QWidget window;
     window.resize(694, 396);
-    FirstPaint probe(launched, mainStart);
-    window.installEventFilter(&probe);
-    window.show();
-    return app.exec();
+    return showUntilFirstPaint(window, launched, mainStart);
 }
 
 struct Times {
