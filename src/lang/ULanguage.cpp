@@ -113,7 +113,7 @@ void TextTable::applyLine(QStringView rawLine)
 QString decodeLanguageFile(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringDecoder::Utf16LE);
         return decoder(QByteArrayView(bytes).sliced(2));

@@ -203,18 +203,26 @@ Document Document::load(const QString &path)
 
 Document Document::withRootAndComment(Node root, QString comment)
 {
-    Document doc;
-    doc.m_topLevel.push_back(std::move(root));
+    Document doc = withRoot(std::move(root));
     doc.m_topLevel.push_back(Node{NodeType::Comment, {}, std::move(comment), {}, {}});
     return doc;
 }
 
-QByteArray Document::serialize() const
+Document Document::withRoot(Node root)
+{
+    Document doc;
+    doc.m_topLevel.push_back(std::move(root));
+    return doc;
+}
+
+QByteArray Document::serialize(Layout layout) const
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
+    if (layout == Layout::Indented) {
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+    }
     for (const Node &n : m_topLevel)
         writeNode(w, n);
     // The writer refuses characters that XML cannot hold (control characters, lone
@@ -229,9 +237,9 @@ QByteArray Document::serialize() const
     return out;
 }
 
-void Document::save(const QString &path) const
+void Document::save(const QString &path, Layout layout) const
 {
-    platform::replaceFile(path, serialize());
+    platform::replaceFile(path, serialize(layout));
 }
 
 } // namespace xml

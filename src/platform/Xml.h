@@ -15,6 +15,10 @@ namespace xml {
 
 enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction };
 
+// How a written document is laid out: indented for documents people read, compact where a
+// file's format says "without indentation" (the settings file).
+enum class Layout { Indented, Compact };
+
 struct Node
 {
     NodeType type = NodeType::Element;
@@ -60,16 +64,18 @@ public:
 
     // A document whose top level is the root element followed by the comment.
     static Document withRootAndComment(Node root, QString comment);
+    // A document whose top level is the root element alone.
+    static Document withRoot(Node root);
 
     const std::vector<Node> &topLevel() const { return m_topLevel; }
     // The first top-level node, whatever it is; nullptr for an empty document.
     const Node *root() const { return m_topLevel.empty() ? nullptr : &m_topLevel.front(); }
 
-    // UTF-8, indented, without an XML declaration. A value holding a character that XML
-    // cannot contain throws platform::Error.
-    QByteArray serialize() const;
+    // UTF-8, without an XML declaration. A value holding a character that XML cannot
+    // contain throws platform::Error.
+    QByteArray serialize(Layout layout = Layout::Indented) const;
     // Replaces the file atomically; throws platform::FileError.
-    void save(const QString &path) const;
+    void save(const QString &path, Layout layout = Layout::Indented) const;
 
 private:
     std::vector<Node> m_topLevel;

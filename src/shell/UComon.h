@@ -7,8 +7,7 @@
 
 #include <QString>
 
-struct UComon
-{
+struct UComon {
     // Sets the folders beside the executable folder exeDir; every other value takes its
     // default (no project active).
     explicit UComon(const QString &exeDir);

@@ -6,8 +6,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
-namespace look {
-namespace {
+namespace look
+{
+namespace
+{
 
 QString rgb(const QColor &c)
 {
@@ -95,16 +97,16 @@ void drawIcon(QPainter &p, Icon which)
         p.drawLine(QPointF(16, 15), QPointF(16, 23));
         break;
     case Icon::Options: {
+        // Teeth first, then the body over their inner ends: stroking the merged outline of
+        // the whole gear cost more than every other icon of the main window together.
         p.setBrush(QColor(220, 220, 210));
-        QPainterPath gear;
         for (int i = 0; i < 8; ++i) {
             QTransform t;
             t.translate(16, 16);
             t.rotate(i * 45);
-            gear.addPolygon(t.map(QPolygonF(QRectF(-2.5, -13, 5, 6))));
+            p.drawPolygon(t.map(QPolygonF(QRectF(-2.5, -13, 5, 6))));
         }
-        gear.addEllipse(QPointF(16, 16), 9, 9);
-        p.drawPath(gear.simplified());
+        p.drawEllipse(QPointF(16, 16), 9, 9);
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(16, 16), 3.5, 3.5);
         break;
@@ -116,7 +118,7 @@ void drawIcon(QPainter &p, Icon which)
         break;
     case Icon::Ok:
         p.setPen(QPen(QColor(0, 140, 60), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(13, 23), QPointF(25, 9)}));
+        p.drawPolyline(QPolygonF({ QPointF(7, 17), QPointF(13, 23), QPointF(25, 9) }));
         break;
     case Icon::Cancel:
         p.setPen(QPen(QColor(190, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
@@ -169,13 +171,14 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
     button->setIconSize(QSize(side, side));
     button->setCursor(Qt::PointingHandCursor);
     const QColor hoverColour = hover == Hover::SkyBlue ? HoverSkyBlue : HoverYellow;
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
-                                         " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:focus { border: 1px solid rgb(0,110,170); }"
-                                         "QPushButton:pressed { background: %4; }"
-                                         "QPushButton:disabled { color: %1; }")
-                              .arg(rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(hoverColour), rgb(PressedOrange)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
+                       " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:focus { border: 1px solid rgb(0,110,170); }"
+                       "QPushButton:pressed { background: %4; }"
+                       "QPushButton:disabled { color: %1; }")
+            .arg(rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(hoverColour), rgb(PressedOrange)));
     return button;
 }
 
@@ -204,7 +207,7 @@ Header makeHeader(QWidget *dialog, int width, bool withPanel)
     h.code->setFont(verdana(32));
     h.desc = makeLabel(host, "L_SW_Desc", QPoint(16, 42));
     h.desc->setFont(verdana(11, true));
-    for (QLabel *l : {h.code, h.desc}) {
+    for (QLabel *l : { h.code, h.desc }) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, Grey);
         l->setPalette(pal);

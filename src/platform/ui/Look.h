@@ -11,14 +11,15 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace look {
+namespace look
+{
 
-inline const QColor WindowBackground{248, 247, 237};
-inline const QColor PressedOrange{255, 128, 0};
-inline const QColor HoverSkyBlue{135, 206, 235};
-inline const QColor HoverYellow{255, 255, 153};
-inline const QColor Grey{128, 128, 128};
-inline const QColor TintCyan{224, 250, 254};
+inline const QColor WindowBackground { 248, 247, 237 };
+inline const QColor PressedOrange { 255, 128, 0 };
+inline const QColor HoverSkyBlue { 135, 206, 235 };
+inline const QColor HoverYellow { 255, 255, 153 };
+inline const QColor Grey { 128, 128, 128 };
+inline const QColor TintCyan { 224, 250, 254 };
 
 enum class Hover { SkyBlue, Yellow };
 
@@ -34,15 +35,14 @@ QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &
 void fitLabel(QLabel *label);
 
 // A picture button: icon, left-aligned caption, highlighted on hover, orange while pressed.
-QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry, Icon icon,
-                               Hover hover = Hover::Yellow);
+QPushButton *makePictureButton(
+    QWidget *parent, const char *name, QRect geometry, Icon icon, Hover hover = Hover::Yellow);
 
 QIcon icon(Icon which);
 
 // The dialog header: L_SW_Code (software code, grey 32-pixel Verdana) at (16, 8) and
 // L_SW_Desc (grey bold) at (16, 42), on a 69-pixel title panel P_Title when withPanel.
-struct Header
-{
+struct Header {
     QWidget *panel = nullptr; // P_Title, or nullptr when the labels stand on the dialog
     QLabel *code = nullptr;
     QLabel *desc = nullptr;

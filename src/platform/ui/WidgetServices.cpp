@@ -4,8 +4,10 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 QWidget *boxParent()
 {
@@ -30,8 +32,8 @@ void WidgetMessageService::showError(const QString &text)
 
 bool WidgetMessageService::askYesNo(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                    boxParent());
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -46,6 +48,14 @@ void WidgetMessageService::showGeneralError(const QString &text)
 void DesktopUrlOpener::open(const QUrl &url)
 {
     QDesktopServices::openUrl(url);
+}
+
+void installWidgetServices()
+{
+    static WidgetMessageService messageService;
+    static DesktopUrlOpener urlOpener;
+    installMessageService(&messageService);
+    installUrlOpener(&urlOpener);
 }
 
 } // namespace platform

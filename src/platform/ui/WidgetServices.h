@@ -3,7 +3,8 @@
 
 #include "platform/Services.h"
 
-namespace platform {
+namespace platform
+{
 
 class WidgetMessageService : public MessageService
 {
@@ -18,5 +19,8 @@ class DesktopUrlOpener : public UrlOpener
 public:
     void open(const QUrl &url) override;
 };
+
+// Installs the message boxes and the desktop's browser for the rest of the run.
+void installWidgetServices();
 
 } // namespace platform

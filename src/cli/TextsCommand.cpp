@@ -1,0 +1,77 @@
+// veltrano-cli texts: the text table as a ready language-file template for translators, or
+// as JSON for scripts.
+#include "cli/Command.h"
+#include "lang/ULanguage.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace
+{
+
+const QString Blank = QStringLiteral(" ");
+
+// An entry is left out only where a fresh table holds the same single blank, so that the
+// template always loads back to the table it was printed from.
+bool belongsInTemplate(const TextTable &table, int index)
+{
+    return table.text(index) != Blank || TextTable::defaultText(index) != Blank;
+}
+
+int run(const QStringList &args, cli::Streams io);
+
+const cli::Command Texts {
+    "texts",
+    "[--language-file FILE] [--json]",
+    "print the text table as a language-file template",
+    "Prints the 2300 texts of the configurator: the English defaults, or the table after\n"
+    "applying the language file FILE over them. The output is a language file that loads\n"
+    "back to the same table: one line \"STR<index> =\xC2\xB6<text>\xC2\xB6\" per entry, in index order,\n"
+    "leaving out the entries that hold a single blank in both. Save it as LANGUAGE/<name>.lng\n"
+    "and translate the text between the two pilcrows.\n"
+    "\n"
+    "  --language-file FILE  apply FILE (any encoding a language file may have) first\n"
+    "  --json                print a JSON array of all 2300 texts instead",
+    run,
+};
+const cli::Registration registration(Texts);
+
+int run(const QStringList &args, cli::Streams io)
+{
+    QString languageFile;
+    bool json = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--json") {
+            json = true;
+        } else if (args[i] == u"--language-file" && i + 1 < args.size()) {
+            languageFile = args[++i];
+        } else if (args[i] == u"--language-file") {
+            return cli::usageError(Texts, QStringLiteral("--language-file needs a file"), io.err);
+        } else {
+            return cli::usageError(Texts, QStringLiteral("unknown argument \"%1\"").arg(args[i]), io.err);
+        }
+    }
+
+    TextTable table;
+    if (!languageFile.isEmpty() && !table.Load_Language_File(languageFile)) {
+        io.err << "veltrano-cli texts: cannot read the language file \"" << QDir::toNativeSeparators(languageFile)
+               << "\"\n";
+        return 1;
+    }
+
+    if (json) {
+        QJsonArray texts;
+        for (int i = 0; i < TextTable::TextCount; ++i)
+            texts.append(table.text(i));
+        io.out << QJsonDocument(texts).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    for (int i = 0; i < TextTable::TextCount; ++i) {
+        if (belongsInTemplate(table, i))
+            io.out << languageFileLine(i, table.text(i)) << '\n';
+    }
+    return 0;
+}
+
+} // namespace

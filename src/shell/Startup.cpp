@@ -1,0 +1,54 @@
+#include "shell/Startup.h"
+
+#include "platform/Paths.h"
+#include "shell/Product.h"
+#include "shell/ProjectNames.h"
+#include "shell/Settings.h"
+#include "shell/UComon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell
+{
+
+void createFolders(const UComon &state)
+{
+    for (const QString &folder : { state.MasterDir, state.ProjectsDir, state.LanguageDir })
+        QDir().mkdir(folder);
+}
+
+void readSettings(UComon &state)
+{
+    state.ProjectName.clear();
+    settings::applyToState(settings::read(state.settingsPath()), state);
+}
+
+void setProductTexts(UComon &state)
+{
+    state.AppTitle = product::AppTitle;
+    state.SoftwareCode = product::SoftwareCode;
+    state.SoftwareDescription = product::SoftwareDescription;
+}
+
+void restoreProject(UComon &state)
+{
+    state.ProjectDir.clear();
+    if (state.ProjectName.isEmpty() || !isAllowedProjectName(state.ProjectName))
+        return;
+    const QString folder = platform::joinPath(state.ProjectsDir, state.ProjectName);
+    if (QFileInfo(folder).isDir())
+        state.ProjectDir = folder;
+}
+
+void saveSettings(const UComon &state)
+{
+    settings::write(state.settingsPath(), settings::fromState(state));
+}
+
+bool updateTimerWanted(const UComon &state)
+{
+    return state.EnableInternet && state.EnableUpdateCheck;
+}
+
+} // namespace shell

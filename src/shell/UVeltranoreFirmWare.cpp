@@ -1,0 +1,319 @@
+#include "shell/UVeltranoreFirmWare.h"
+
+#include "lang/ULanguage.h"
+#include "platform/Guard.h"
+#include "platform/Services.h"
+#include "platform/ui/Look.h"
+#include "shell/Product.h"
+#include "shell/Startup.h"
+#include "shell/UComon.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace
+{
+
+// Texts of this window.
+enum Text {
+    TxtBegin = 0,
+    TxtStep1 = 1, // to TxtStep1 + 3
+    TxtNoProject = 9,
+    TxtNoProjectHelp = 10,
+    TxtProjectOpened = 11,
+    TxtInfoHint = 12,
+    TxtOptionsHint = 13,
+    TxtCloseHint = 14,
+    TxtNew = 15,
+    TxtOpen = 16,
+    TxtUpdateDevice = 17,
+    TxtProjectNotValid = 18,
+    TxtNewVersion = 19,
+    TxtSetCommunication = 20,
+    TxtDmxDefault = 28,
+    TxtNewHint = 30,
+    TxtOpenHint = 31,
+    TxtSetCommunicationHint = 32,
+    TxtUpdateDeviceHint = 33,
+    TxtDmxDefaultHint = 43,
+};
+
+constexpr int ClientWidth = 694;
+constexpr int StepButtonWidth = 170;
+constexpr int StepButtonHeight = 36;
+constexpr int IconButtonSide = 50;
+constexpr int CreateBinTop = 244;
+constexpr int ClientHeight = CreateBinTop + 152;
+constexpr int RuleTop = CreateBinTop + 51;
+constexpr int RuleLeft = 10;
+constexpr int RuleWidth = 674;
+constexpr int RuleRight = RuleLeft + RuleWidth;
+constexpr int NordvaneLeft = 565;
+const QColor Silver(192, 192, 192);
+
+QRect stepButton(int left, int top)
+{
+    return QRect(left, top, StepButtonWidth, StepButtonHeight);
+}
+
+QPushButton *makeIconButton(QWidget *parent, const char *name, int left, look::Icon icon)
+{
+    return look::makePictureButton(parent, name, QRect(left, 8, IconButtonSide, IconButtonSide), icon);
+}
+
+QFrame *makeShape(QWidget *parent, const char *name, QRect geometry, QFrame::Shape shape, const QColor &pen)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(shape);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette pal = frame->palette();
+    pal.setColor(QPalette::WindowText, pen);
+    frame->setPalette(pal);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+void makeGreyBold(QLabel *label)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, look::Grey);
+    label->setPalette(pal);
+}
+
+void setLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    look::fitLabel(label);
+}
+
+void setStepButtonTexts(QPushButton *button, const QString &caption, const QString &hint)
+{
+    button->setText(caption);
+    button->setToolTip(hint);
+}
+
+// Icon buttons have no caption: the hint is what a screen reader says.
+void setIconButtonHint(QPushButton *button, const QString &hint)
+{
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+}
+
+} // namespace
+
+TFVeltranoreFirmWare::TFVeltranoreFirmWare(UComon &state, QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("TFVeltranoreFirmWare"));
+    FormCreate();
+    createDialogs();
+}
+
+void TFVeltranoreFirmWare::FormCreate()
+{
+    // The text table is part of the shared state and already holds the English defaults.
+    createControls();
+    shell::createFolders(m_state);
+    shell::readSettings(m_state);
+    Set_Update_Timer();
+
+    shell::setProductTexts(m_state);
+    setWindowTitle(m_state.AppTitle);
+    setLabelText(L_SW_Code, m_state.SoftwareCode);
+    setLabelText(L_SW_Desc, m_state.SoftwareDescription);
+
+    Load_Language(m_state.Texts, m_state.LanguageDir, m_state.LanguageName);
+    shell::restoreProject(m_state);
+    Set_Lang();
+    Set_Files();
+}
+
+void TFVeltranoreFirmWare::createControls()
+{
+    look::applyWindowLook(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const look::Header header = look::makeHeader(this, ClientWidth, false);
+    L_SW_Code = header.code;
+    L_SW_Desc = header.desc;
+
+    LL_Update = new QLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->hide();
+
+    // Created in reading order, which is also the Tab order.
+    Btn_Info = makeIconButton(this, "Btn_Info", 516, look::Icon::Info);
+    Btn_Opz = makeIconButton(this, "Btn_Opz", 574, look::Icon::Options);
+    Btn_Close = makeIconButton(this, "Btn_Close", 632, look::Icon::Close);
+
+    L_Begin = look::makeLabel(this, "L_Begin", QPoint(16, 84));
+    makeGreyBold(L_Begin);
+    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
+    L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(87, 75));
+    L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
+
+    using look::Hover;
+    using look::Icon;
+    L_Step_1 = look::makeLabel(this, "L_Step_1", QPoint(16, 128));
+    Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
+    Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
+    L_Step_2 = look::makeLabel(this, "L_Step_2", QPoint(16, 172));
+    Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
+    L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
+    Btn_DMX_Default = look::makePictureButton(this, "Btn_DMX_Default", stepButton(80, 200), Icon::Dmx);
+    L_Step_4 = look::makeLabel(this, "L_Step_4", QPoint(16, 260));
+    Btn_CreateBin = look::makePictureButton(
+        this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
+
+    L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(NordvaneLeft, L_Step_4->y()), m_state.MakerHost);
+    makeGreyBold(L_Nordvane);
+    look::fitLabel(L_Nordvane);
+    // A longer address moves left rather than run out of the window: it ends where the rule does.
+    L_Nordvane->move(std::min(NordvaneLeft, RuleRight - L_Nordvane->width()), L_Nordvane->y());
+    L_Nordvane->setCursor(Qt::PointingHandCursor);
+    L_Nordvane->installEventFilter(this);
+
+    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
+
+    for (QPushButton *button :
+        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin }) {
+        connect(button, &QPushButton::clicked, this,
+            [this, button] { platform::runGuarded([this, button] { Btn_Click(button); }); });
+    }
+    Btn_New->setFocus();
+
+    // Its tick belongs to the update check.
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60000);
+}
+
+void TFVeltranoreFirmWare::createDialogs()
+{
+    // Every dialog is created here once, for the whole run, in this order: TFNew_Project,
+    // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each is made
+    // with createDialog(), which enrols it in Change_Language.
+}
+
+void TFVeltranoreFirmWare::Set_Lang()
+{
+    const UComon &s = m_state;
+    setLabelText(L_Begin, s.text(TxtBegin));
+    QLabel *steps[] = { L_Step_1, L_Step_2, L_Step_3, L_Step_4 };
+    for (int i = 0; i < 4; ++i)
+        setLabelText(steps[i], s.text(TxtStep1 + i));
+
+    setIconButtonHint(Btn_Info, s.text(TxtInfoHint));
+    setIconButtonHint(Btn_Opz, s.text(TxtOptionsHint));
+    setIconButtonHint(Btn_Close, s.text(TxtCloseHint));
+    setStepButtonTexts(Btn_New, s.text(TxtNew), s.text(TxtNewHint));
+    setStepButtonTexts(Btn_Open, s.text(TxtOpen), s.text(TxtOpenHint));
+    setStepButtonTexts(Btn_Prm_Gen, s.text(TxtSetCommunication), s.text(TxtSetCommunicationHint));
+    setStepButtonTexts(Btn_DMX_Default, s.text(TxtDmxDefault), s.text(TxtDmxDefaultHint));
+    setStepButtonTexts(Btn_CreateBin, s.text(TxtUpdateDevice), s.text(TxtUpdateDeviceHint));
+
+    // A link label: its text comes from a language file and must never act as markup.
+    LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(s.text(TxtNewVersion).toHtmlEscaped()));
+
+    if (s.projectActive()) {
+        setLabelText(L_Name_Conf, s.text(TxtProjectOpened));
+        setLabelText(L_Name_Conf_L2, s.ProjectName);
+    } else {
+        setLabelText(L_Name_Conf, s.text(TxtNoProject));
+        setLabelText(L_Name_Conf_L2, s.text(TxtNoProjectHelp));
+    }
+}
+
+void TFVeltranoreFirmWare::Change_Language()
+{
+    Set_Lang();
+    for (const auto &setLang : m_dialogSetLang) {
+        if (setLang)
+            setLang();
+    }
+}
+
+void TFVeltranoreFirmWare::Set_Files()
+{
+    m_state.Set_Files();
+}
+
+void TFVeltranoreFirmWare::Save_Setting()
+{
+    shell::saveSettings(m_state);
+}
+
+void TFVeltranoreFirmWare::Set_Update_Timer()
+{
+    if (shell::updateTimerWanted(m_state))
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
+{
+    // Checked in this order. New, Open, Info and Options work without a project; their
+    // dialogs are not built yet, so for now they do nothing.
+    if (button == Btn_New || button == Btn_Open)
+        return;
+    if (button == Btn_Close) {
+        close();
+        return;
+    }
+    if (button == Btn_Info || button == Btn_Opz)
+        return;
+    if (!m_state.projectActive()) {
+        platform::messages().showError(m_state.text(TxtProjectNotValid));
+        return;
+    }
+    // Set Communication, DMX Default Value and Update Device follow with their dialogs.
+}
+
+void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TFVeltranoreFirmWare::FormClose()
+{
+    // A settings file that cannot be written is reported; the program still ends.
+    platform::runGuarded([this] { Save_Setting(); });
+}
+
+bool TFVeltranoreFirmWare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == L_Nordvane && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && L_Nordvane->rect().contains(mouse->position().toPoint())) {
+            platform::runGuarded([this] { L_NordvaneClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFVeltranoreFirmWare::L_NordvaneClick()
+{
+    platform::urlOpener().open(product::homePageUrl(m_state.MakerHost));
+}

@@ -1,0 +1,87 @@
+// The configurator's main window: its creation brings the application into a usable state;
+// afterwards it shows the numbered steps, refuses the project steps while no project is
+// active, and saves the settings when it closes.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+struct UComon;
+
+class TFVeltranoreFirmWare : public QWidget
+{
+    Q_OBJECT
+public:
+    // Runs the start-up (FormCreate) on the shared state, then creates the dialogs.
+    explicit TFVeltranoreFirmWare(UComon &state, QWidget *parent = nullptr);
+
+    // Applies the texts of this window and the two name lines.
+    void Set_Lang();
+    // Re-applies the texts of this window, then of every dialog, after a language change.
+    void Change_Language();
+    // Recomputes the project document paths from ProjectDir.
+    void Set_Files();
+    // Writes the settings file; throws platform::FileError.
+    void Save_Setting();
+    // Starts the update-check timer when internet use and the update check are both on,
+    // stops it otherwise.
+    void Set_Update_Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TestMainWindow;
+
+    // The dialogs whose texts follow a language change, in the order Change_Language
+    // re-applies them (not their creation order). The About box has fixed texts.
+    enum class LanguageOrder { BootTCP, NewProject, OpenConf, ParGen, SoftOptions, DMXDefVal, Count };
+
+    void FormCreate();
+    void createControls();
+    void createDialogs();
+    // Creates a dialog for the whole run and enrols its Set_Lang in Change_Language.
+    template<class Dialog> Dialog *createDialog(LanguageOrder order)
+    {
+        auto *dialog = new Dialog(m_state, this);
+        m_dialogSetLang[static_cast<std::size_t>(order)] = [dialog] { dialog->Set_Lang(); };
+        return dialog;
+    }
+
+    void Btn_Click(QAbstractButton *button);
+    void FormClose();
+    void L_NordvaneClick();
+
+    UComon &m_state;
+    std::array<std::function<void()>, static_cast<std::size_t>(LanguageOrder::Count)> m_dialogSetLang;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *LL_Update = nullptr;
+    QPushButton *Btn_Info = nullptr;
+    QPushButton *Btn_Opz = nullptr;
+    QPushButton *Btn_Close = nullptr;
+    QLabel *L_Begin = nullptr;
+    QFrame *Shape2 = nullptr;
+    QLabel *L_Name_Conf = nullptr;
+    QLabel *L_Name_Conf_L2 = nullptr;
+    QLabel *L_Step_1 = nullptr;
+    QPushButton *Btn_New = nullptr;
+    QPushButton *Btn_Open = nullptr;
+    QLabel *L_Step_2 = nullptr;
+    QPushButton *Btn_Prm_Gen = nullptr;
+    QLabel *L_Step_3 = nullptr;
+    QPushButton *Btn_DMX_Default = nullptr;
+    QLabel *L_Step_4 = nullptr;
+    QPushButton *Btn_CreateBin = nullptr;
+    QLabel *L_Nordvane = nullptr;
+    QFrame *Shape1 = nullptr;
+    QTimer *Timer_Update = nullptr;
+};

@@ -1,0 +1,17 @@
+// The configurator's entry point: the application, the platform services, the shared state
+// on the folder of the executable and the main window, which creates everything else.
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/WidgetServices.h"
+#include "shell/UComon.h"
+#include "shell/UVeltranoreFirmWare.h"
+
+int main(int argc, char **argv)
+{
+    platform::GuardedApplication app(argc, argv);
+    platform::installWidgetServices();
+
+    UComon state(QCoreApplication::applicationDirPath());
+    TFVeltranoreFirmWare mainWindow(state);
+    mainWindow.show();
+    return app.exec();
+}

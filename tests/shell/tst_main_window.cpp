@@ -1,0 +1,450 @@
+#include "platform/Paths.h"
+#include "shell/Product.h"
+#include "shell/Settings.h"
+#include "shell/UComon.h"
+#include "shell/UVeltranoreFirmWare.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+const QString ProjectNotValid = QStringLiteral("Error! Project not Valid");
+
+QByteArray settingsFile(const QString &project, const QString &language = QStringLiteral("English"),
+    bool internet = false, bool update = false)
+{
+    return QStringLiteral("<Conf_Settings><lastproj><projectname>%1</projectname></lastproj>"
+                          "<lastipadd><ipaddress>10.0.0.9</ipaddress></lastipadd>"
+                          "<lastlang><language>%2</language></lastlang>"
+                          "<lastinternet><enable_internet>%3</enable_internet><enable_update>%4</enable_update>"
+                          "</lastinternet></Conf_Settings>")
+        .arg(project, language)
+        .arg(internet ? 1 : 0)
+        .arg(update ? 1 : 0)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpOnAnEmptyFolder();
+    void projectStepsAreRefusedWithoutAProject_data();
+    void projectStepsAreRefusedWithoutAProject();
+    void storedProjectIsRestoredWhileItsFolderExists();
+    void storedNameOutsideProjectsActivatesNothing();
+    void closingSavesTheSettings_data();
+    void closingSavesTheSettings();
+    void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
+    void layout();
+    void shortMakerAddressKeepsItsPlace();
+    void keyboardFollowsTheLayout();
+    void languageAtStartUp();
+    void changeLanguageReappliesTexts();
+    void updateTimerRule_data();
+    void updateTimerRule();
+    void makerAddressOpensTheHomePage();
+
+private:
+    // Starts the configurator on the temporary executable folder, as the program does.
+    // prepare runs on the fresh state before the window is made.
+    TFVeltranoreFirmWare &start(const std::function<void(UComon &)> &prepare = {});
+    template<class T> T *control(const char *name) const
+    {
+        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QString labelText(const char *name) const { return control<QLabel>(name)->text(); }
+    QString settingsPath() const { return m_dir->filePath(QStringLiteral("Veltrano.xml")); }
+
+    testsupport::RecordedServices m_services;
+    std::unique_ptr<testsupport::TempExeDir> m_dir;
+    std::unique_ptr<UComon> m_state;
+    std::unique_ptr<TFVeltranoreFirmWare> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_services.reset();
+    m_dir = std::make_unique<testsupport::TempExeDir>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_state.reset();
+    m_dir.reset();
+}
+
+TFVeltranoreFirmWare &TestMainWindow::start(const std::function<void(UComon &)> &prepare)
+{
+    m_window.reset();
+    m_state = std::make_unique<UComon>(m_dir->path());
+    if (prepare)
+        prepare(*m_state);
+    m_window = std::make_unique<TFVeltranoreFirmWare>(*m_state);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qFatal("the main window was never shown");
+    return *m_window;
+}
+
+void TestMainWindow::startUpOnAnEmptyFolder()
+{
+    TFVeltranoreFirmWare &w = start();
+    for (const char *folder : { "MASTER", "PROJECTS", "LANGUAGE" })
+        QVERIFY2(QFileInfo(m_dir->filePath(QString::fromLatin1(folder))).isDir(), folder);
+
+    QVERIFY(!m_state->projectActive());
+    QCOMPARE(m_state->ProjectName, QString());
+    QCOMPARE(m_state->LastIpAddress, QStringLiteral("192.168.2.205"));
+    QCOMPARE(m_state->LanguageName, QStringLiteral("English"));
+    QVERIFY(!m_state->EnableInternet && !m_state->EnableUpdateCheck);
+    QVERIFY(!m_state->EnterJumpsToNextField && !m_state->DoubleClickAutoSize);
+
+    QCOMPARE(w.windowTitle(), QStringLiteral("NordvaneCo - Veltrano PX40213 - EtherNet/IP / DMX "));
+    QCOMPARE(labelText("L_SW_Code"), QStringLiteral("PX40213"));
+    QCOMPARE(labelText("L_SW_Desc"), QStringLiteral("EtherNet/IP / DMX - Converter"));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    QCOMPARE(labelText("L_Begin"), QStringLiteral("Begin"));
+    QCOMPARE(labelText("L_Step_3"), QStringLiteral("Step 3"));
+    QCOMPARE(control<QPushButton>("Btn_Prm_Gen")->text(), QStringLiteral("Set Communication"));
+    QCOMPARE(control<QPushButton>("Btn_Prm_Gen")->toolTip(), QStringLiteral("Set the main parameters of Protocols"));
+
+    QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+
+    // Nothing is written before the window closes.
+    QVERIFY(!QFileInfo::exists(settingsPath()));
+    QTest::mouseClick(control<QPushButton>("Btn_Close"), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(settings::read(settingsPath()) == settings::Values {});
+    QVERIFY(testsupport::readFile(settingsPath()).contains("<Double_Click_Auto_Size>0</Double_Click_Auto_Size>"));
+}
+
+void TestMainWindow::projectStepsAreRefusedWithoutAProject_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("New") << "Btn_New" << false;
+    QTest::newRow("Open") << "Btn_Open" << false;
+    QTest::newRow("Info") << "Btn_Info" << false;
+    QTest::newRow("Options") << "Btn_Opz" << false;
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true;
+    QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true;
+    QTest::newRow("Update Device") << "Btn_CreateBin" << true;
+}
+
+void TestMainWindow::projectStepsAreRefusedWithoutAProject()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, refused);
+    TFVeltranoreFirmWare &w = start();
+    auto *b = w.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(m_services.messages.errors(), refused ? QStringList { ProjectNotValid } : QStringList {});
+    QCOMPARE(m_services.messages.boxes().size(), refused ? 1 : 0);
+    QVERIFY(w.isVisible());
+}
+
+void TestMainWindow::storedProjectIsRestoredWhileItsFolderExists()
+{
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("Hall A")));
+
+    // The folder is gone: no project, the name lines say so, the name survives the run.
+    start();
+    QVERIFY(!m_state->projectActive());
+    QCOMPARE(m_state->ProjectName, QStringLiteral("Hall A"));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    QTest::mouseClick(control<QPushButton>("Btn_DMX_Default"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+    m_window->close();
+    QCOMPARE(settings::read(settingsPath()).ProjectName, QStringLiteral("Hall A"));
+    QCOMPARE(settings::read(settingsPath()).LastIpAddress, QStringLiteral("10.0.0.9"));
+
+    // The folder is back: the project is active again.
+    m_services.reset();
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("PROJECTS/Hall A")));
+    start();
+    const QString projectDir = platform::joinPath(m_state->ProjectsDir, QStringLiteral("Hall A"));
+    QCOMPARE(m_state->ProjectDir, projectDir);
+    QCOMPARE(m_state->ParGenFile, platform::joinPath(projectDir, QStringLiteral("ParGen.xml")));
+    QCOMPARE(m_state->DmxDefaultsFile, platform::joinPath(projectDir, QStringLiteral("DMX_Default_Values.xml")));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall A"));
+    QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
+    QVERIFY(m_services.messages.boxes().isEmpty());
+}
+
+void TestMainWindow::storedNameOutsideProjectsActivatesNothing()
+{
+    // A hand-edited settings file must not make a folder outside PROJECTS the project.
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("outside")));
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("../outside")));
+    start();
+    QVERIFY(!m_state->projectActive());
+    m_window->close();
+    QCOMPARE(settings::read(settingsPath()).ProjectName, QStringLiteral("../outside"));
+}
+
+void TestMainWindow::closingSavesTheSettings_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("Close button") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestMainWindow::closingSavesTheSettings()
+{
+    QFETCH(bool, byCloseBox);
+    m_dir->write(QStringLiteral("Veltrano.xml"), "<Conf_Settings><unknown/></Conf_Settings>");
+    TFVeltranoreFirmWare &w = start();
+    // What the other windows change during a run reaches the file on close.
+    m_state->LastIpAddress = QStringLiteral("10.20.30.40");
+    m_state->EnableInternet = true;
+    m_state->DoubleClickAutoSize = true;
+    if (byCloseBox)
+        w.close();
+    else
+        QTest::mouseClick(control<QPushButton>("Btn_Close"), Qt::LeftButton);
+
+    QVERIFY(!w.isVisible());
+    QVERIFY(m_services.messages.boxes().isEmpty());
+    settings::Values expected;
+    expected.LastIpAddress = QStringLiteral("10.20.30.40");
+    expected.EnableInternet = true;
+    expected.DoubleClickAutoSize = true;
+    QVERIFY(settings::read(settingsPath()) == expected);
+    QVERIFY(!testsupport::readFile(settingsPath()).contains("unknown"));
+}
+
+void TestMainWindow::failedSaveOnCloseIsReportedAndTheWindowStillCloses()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Veltrano.xml"))); // cannot be replaced by a file
+    TFVeltranoreFirmWare &w = start();
+    QTest::mouseClick(control<QPushButton>("Btn_Close"), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(m_services.messages.generalErrors().size(), 1);
+    QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("Veltrano.xml")));
+}
+
+void TestMainWindow::layout()
+{
+    TFVeltranoreFirmWare &w = start();
+    QCOMPARE(w.size(), QSize(694, 396));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
+
+    const struct {
+        const char *name;
+        QRect geometry;
+    } placed[] = {
+        { "LL_Update", { 208, 19, 294, 17 } },
+        { "Btn_Info", { 516, 8, 50, 50 } },
+        { "Btn_Opz", { 574, 8, 50, 50 } },
+        { "Btn_Close", { 632, 8, 50, 50 } },
+        { "Shape2", { 80, 70, 348, 36 } },
+        { "Btn_New", { 80, 112, 170, 36 } },
+        { "Btn_Open", { 258, 112, 170, 36 } },
+        { "Btn_Prm_Gen", { 80, 156, 170, 36 } },
+        { "Btn_DMX_Default", { 80, 200, 170, 36 } },
+        { "Btn_CreateBin", { 80, 244, 170, 36 } },
+        { "Shape1", { 10, 295, 674, 1 } },
+    };
+    for (const auto &p : placed)
+        QCOMPARE(control<QWidget>(p.name)->geometry(), p.geometry);
+
+    const struct {
+        const char *name;
+        QPoint pos;
+    } labels[] = {
+        { "L_SW_Code", { 16, 8 } },
+        { "L_SW_Desc", { 16, 42 } },
+        { "L_Begin", { 16, 84 } },
+        { "L_Name_Conf", { 87, 75 } },
+        { "L_Name_Conf_L2", { 87, 88 } },
+        { "L_Step_1", { 16, 128 } },
+        { "L_Step_2", { 16, 172 } },
+        { "L_Step_3", { 16, 216 } },
+        { "L_Step_4", { 16, 260 } },
+    };
+    for (const auto &l : labels) {
+        QCOMPARE(control<QLabel>(l.name)->pos(), l.pos);
+        QVERIFY2(control<QLabel>(l.name)->isVisible(), l.name);
+    }
+
+    QVERIFY(!control<QLabel>("LL_Update")->isVisible());
+    // The maker's address stands at (565, top of Step 4), or further left when it is too long
+    // to end inside the rule.
+    auto *nordvane = control<QLabel>("L_Nordvane");
+    QCOMPARE(nordvane->text(), m_state->MakerHost);
+    QCOMPARE(nordvane->y(), 260);
+    QVERIFY(nordvane->x() <= 565);
+    QVERIFY(nordvane->geometry().right() < 10 + 674);
+    QCOMPARE(nordvane->width(), nordvane->sizeHint().width());
+    QCOMPARE(control<QLabel>("L_Nordvane")->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(control<QLabel>("L_Nordvane")->font().bold());
+    QCOMPARE(control<QFrame>("Shape1")->frameShape(), QFrame::HLine);
+    QCOMPARE(control<QFrame>("Shape2")->frameShape(), QFrame::Box);
+
+    const struct {
+        const char *name;
+        const char *hint;
+    } iconButtons[]
+        = { { "Btn_Info", "Information" }, { "Btn_Opz", "Options" }, { "Btn_Close", "Close Configurator" } };
+    for (const auto &b : iconButtons) {
+        auto *button = control<QPushButton>(b.name);
+        QVERIFY(button->text().isEmpty());
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->toolTip(), QString::fromLatin1(b.hint));
+        QCOMPARE(button->accessibleName(), QString::fromLatin1(b.hint));
+    }
+    for (const char *step : { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin" })
+        QVERIFY2(!control<QPushButton>(step)->icon().isNull(), step);
+}
+
+void TestMainWindow::shortMakerAddressKeepsItsPlace()
+{
+    start([](UComon &s) { s.MakerHost = QStringLiteral("nv.example"); });
+    QCOMPARE(control<QLabel>("L_Nordvane")->pos(), QPoint(565, 260));
+    QCOMPARE(labelText("L_Nordvane"), QStringLiteral("nv.example"));
+}
+
+void TestMainWindow::keyboardFollowsTheLayout()
+{
+    TFVeltranoreFirmWare &w = start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // The first step has the focus; Tab runs through the steps, then the top row.
+    const char *order[] = { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Info",
+        "Btn_Opz", "Btn_Close", "Btn_New" };
+    for (const char *name : order) {
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Space on a focused step presses it.
+    QTest::keyClick(control<QWidget>("Btn_New"), Qt::Key_Tab);
+    QTest::keyClick(control<QWidget>("Btn_Open"), Qt::Key_Tab);
+    QTest::keyClick(control<QWidget>("Btn_Prm_Gen"), Qt::Key_Space);
+    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+}
+
+void TestMainWindow::languageAtStartUp()
+{
+    m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"), "STR0 =Inizio\nSTR9 =\xC2\xB6Nessuna \xC2\xB6\n");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Italiano")));
+    start();
+    QCOMPARE(m_state->LanguageName, QStringLiteral("Italiano"));
+    QCOMPARE(labelText("L_Begin"), QStringLiteral("Inizio"));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("Nessuna "));
+    QCOMPARE(labelText("L_Step_1"), QStringLiteral("Step 1"));
+
+    // A language whose file has vanished falls back to English, and is saved that way.
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Klingon")));
+    start();
+    QCOMPARE(m_state->LanguageName, QStringLiteral("English"));
+    QCOMPARE(labelText("L_Begin"), QStringLiteral("Begin"));
+    m_window->close();
+    QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
+}
+
+void TestMainWindow::changeLanguageReappliesTexts()
+{
+    m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
+        "STR0 =Inizio\nSTR10 =Usa il passo 1\nSTR12 =Informazioni\nSTR15 =Nuova\n"
+        "STR30 =Crea una nuova configurazione\nSTR18 =Errore! Progetto non valido\n"
+        "STR19 =<b>Nuova</b> versione\n");
+    TFVeltranoreFirmWare &w = start();
+
+    // Stand-ins for the dialogs, enrolled out of order.
+    using Order = TFVeltranoreFirmWare::LanguageOrder;
+    QStringList calls;
+    auto enrol = [&w](Order order, std::function<void()> setLang) {
+        w.m_dialogSetLang[static_cast<std::size_t>(order)] = std::move(setLang);
+    };
+    enrol(Order::ParGen, [&] { calls << "ParGen"; });
+    enrol(Order::BootTCP, [&] { calls << "BootTCP:" + labelText("L_Begin"); });
+    enrol(Order::NewProject, [&] { calls << "NewProject"; });
+
+    m_state->LanguageName = QStringLiteral("Italiano");
+    Load_Language(m_state->Texts, m_state->LanguageDir, m_state->LanguageName);
+    // Captions wait for Set_Lang; messages are fetched when shown, so they follow at once.
+    QCOMPARE(labelText("L_Begin"), QStringLiteral("Begin"));
+    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.errors(), QStringList { QStringLiteral("Errore! Progetto non valido") });
+
+    w.Change_Language();
+    // The main window first, then the dialogs in their fixed order.
+    QCOMPARE(calls,
+        (QStringList { QStringLiteral("BootTCP:Inizio"), QStringLiteral("NewProject"), QStringLiteral("ParGen") }));
+    QCOMPARE(labelText("L_Begin"), QStringLiteral("Inizio"));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Usa il passo 1"));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(control<QPushButton>("Btn_New")->text(), QStringLiteral("Nuova"));
+    QCOMPARE(control<QPushButton>("Btn_New")->toolTip(), QStringLiteral("Crea una nuova configurazione"));
+    QCOMPARE(control<QPushButton>("Btn_Info")->accessibleName(), QStringLiteral("Informazioni"));
+    QVERIFY(control<QLabel>("LL_Update")->text().contains(QStringLiteral("&lt;b&gt;Nuova&lt;/b&gt; versione")));
+    QCOMPARE(w.windowTitle(), product::AppTitle);
+}
+
+void TestMainWindow::updateTimerRule_data()
+{
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<bool>("update");
+    QTest::newRow("both off") << false << false;
+    QTest::newRow("internet only") << true << false;
+    QTest::newRow("update check only") << false << true;
+    QTest::newRow("both on") << true << true;
+}
+
+void TestMainWindow::updateTimerRule()
+{
+    QFETCH(bool, internet);
+    QFETCH(bool, update);
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("English"), internet, update));
+    TFVeltranoreFirmWare &w = start();
+    auto *timer = w.findChild<QTimer *>(QStringLiteral("Timer_Update"));
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 60000);
+    QCOMPARE(timer->isActive(), internet && update);
+
+    // As after a confirmed Options dialog: the rule follows the new preferences.
+    m_state->EnableInternet = !internet;
+    m_state->EnableUpdateCheck = !update;
+    w.Set_Update_Timer();
+    QCOMPARE(timer->isActive(), !internet && !update);
+}
+
+void TestMainWindow::makerAddressOpensTheHomePage()
+{
+    start();
+    auto *link = control<QLabel>("L_Nordvane");
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QCOMPARE(m_services.urls.opened,
+        QList<QUrl> { QUrl(QStringLiteral("http://%1/HOME/default.asp?frompg=PX40213").arg(m_state->MakerHost)) });
+    QVERIFY(m_services.messages.boxes().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
