@@ -15,7 +15,7 @@
 
 TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
-    setObjectName(QStringLiteral("FDMXDefVal"));
+    setObjectName(QStringLiteral("TFDMXDefVal"));
     look::applyWindowLook(this);
 
     m_header = look::makeHeader(this, ClientWidth);

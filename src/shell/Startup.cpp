@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "shell/Product.h"
-#include "shell/ProjectNames.h"
+#include "shell/ProjectStore.h"
 #include "shell/Settings.h"
 #include "shell/UComon.h"
 
@@ -34,7 +34,7 @@ void setProductTexts(UComon &state)
 void restoreProject(UComon &state)
 {
     state.ProjectDir.clear();
-    if (state.ProjectName.isEmpty() || !isAllowedProjectName(state.ProjectName))
+    if (state.ProjectName.isEmpty() || !projects::isSafeProjectName(state.ProjectName))
         return;
     const QString folder = platform::joinPath(state.ProjectsDir, state.ProjectName);
     if (QFileInfo(folder).isDir())

@@ -1,12 +1,19 @@
 #include "shell/UVeltranoreFirmWare.h"
 
+#include "comm/UParGen.h"
+#include "dmx/UDMXDefVal.h"
+#include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
 #include "platform/Guard.h"
 #include "platform/Services.h"
 #include "platform/ui/Look.h"
 #include "shell/Product.h"
+#include "platform/Paths.h"
 #include "shell/Startup.h"
+#include "shell/UAbout.h"
 #include "shell/UComon.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -210,8 +217,13 @@ void TFVeltranoreFirmWare::createControls()
 void TFVeltranoreFirmWare::createDialogs()
 {
     // Every dialog is created here once, for the whole run, in this order: TFNew_Project,
-    // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each is made
-    // with createDialog(), which enrols it in Change_Language.
+    // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each but the
+    // About box is made with createDialog(), which enrols it in Change_Language.
+    m_newProject = createDialog<TFNew_Project>(LanguageOrder::NewProject);
+    m_openConf = createDialog<TFOpenConf>(LanguageOrder::OpenConf);
+    m_about = new TFAbout(m_state, this);
+    m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
+    m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
 }
 
 void TFVeltranoreFirmWare::Set_Lang()
@@ -234,6 +246,12 @@ void TFVeltranoreFirmWare::Set_Lang()
     // A link label: its text comes from a language file and must never act as markup.
     LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(s.text(TxtNewVersion).toHtmlEscaped()));
 
+    showNameLines();
+}
+
+void TFVeltranoreFirmWare::showNameLines()
+{
+    const UComon &s = m_state;
     if (s.projectActive()) {
         setLabelText(L_Name_Conf, s.text(TxtProjectOpened));
         setLabelText(L_Name_Conf_L2, s.ProjectName);
@@ -272,21 +290,53 @@ void TFVeltranoreFirmWare::Set_Update_Timer()
 
 void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
 {
-    // Checked in this order. New, Open, Info and Options work without a project; their
-    // dialogs are not built yet, so for now they do nothing.
-    if (button == Btn_New || button == Btn_Open)
-        return;
-    if (button == Btn_Close) {
+    // Checked in this order. New, Open, Close, Info and Options work without a project.
+    if (button == Btn_New)
+        Create_New_Project();
+    else if (button == Btn_Open)
+        Open_Project();
+    else if (button == Btn_Close)
         close();
-        return;
-    }
-    if (button == Btn_Info || button == Btn_Opz)
-        return;
-    if (!m_state.projectActive()) {
+    else if (button == Btn_Info)
+        m_about->exec();
+    else if (button == Btn_Opz)
+        return; // the Software Options dialog is not built yet
+    else if (!m_state.projectActive())
         platform::messages().showError(m_state.text(TxtProjectNotValid));
+    else if (button == Btn_Prm_Gen)
+        m_parGen->exec();
+    else if (button == Btn_DMX_Default)
+        m_dmxDefVal->exec();
+    else if (button == Btn_CreateBin)
+        Update_Device();
+}
+
+void TFVeltranoreFirmWare::Create_New_Project()
+{
+    // The dialog makes the new project active itself; the settings file learns of it on
+    // close or when the options are confirmed.
+    if (m_newProject->exec() == QDialog::Accepted)
+        showNameLines();
+}
+
+void TFVeltranoreFirmWare::Open_Project()
+{
+    if (m_openConf->exec() != QDialog::Accepted)
         return;
-    }
-    // Set Communication, DMX Default Value and Update Device follow with their dialogs.
+    // OK always replaces the active project, also by the same one; an empty list leaves
+    // no project active.
+    m_state.ProjectName = m_openConf->Name_Conf();
+    m_state.ProjectDir = m_state.ProjectName.isEmpty() ? QString()
+                                                       : platform::joinPath(m_state.ProjectsDir, m_state.ProjectName);
+    showNameLines();
+    Set_Files();
+}
+
+void TFVeltranoreFirmWare::Update_Device()
+{
+    // A malformed document or a failed write ends the step here, through the guard: the
+    // update never starts from a stale or missing image.
+    image::buildAndSaveImage(m_state);
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

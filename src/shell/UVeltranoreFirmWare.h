@@ -12,6 +12,11 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TFAbout;
+class TFDMXDefVal;
+class TFNew_Project;
+class TFOpenConf;
+class TFParGen;
 struct UComon;
 
 class TFVeltranoreFirmWare : public QWidget
@@ -32,6 +37,11 @@ public:
     // Starts the update-check timer when internet use and the update check are both on,
     // stops it otherwise.
     void Set_Update_Timer();
+    // Step 1: creates a project, or makes an existing one the active project.
+    void Create_New_Project();
+    void Open_Project();
+    // Step 4: builds the active project's configuration image and writes bin/bank.bin.
+    void Update_Device();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,6 +65,8 @@ private:
         return dialog;
     }
 
+    // The two name lines: the active project, or how to get one.
+    void showNameLines();
     void Btn_Click(QAbstractButton *button);
     void FormClose();
     void L_NordvaneClick();
@@ -84,4 +96,10 @@ private:
     QLabel *L_Nordvane = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
+
+    TFNew_Project *m_newProject = nullptr;
+    TFOpenConf *m_openConf = nullptr;
+    TFAbout *m_about = nullptr;
+    TFParGen *m_parGen = nullptr;
+    TFDMXDefVal *m_dmxDefVal = nullptr;
 };

@@ -3,12 +3,15 @@
 #include "shell/Settings.h"
 #include "shell/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +49,12 @@ private slots:
     void startUpOnAnEmptyFolder();
     void projectStepsAreRefusedWithoutAProject_data();
     void projectStepsAreRefusedWithoutAProject();
+    void projectsCreatedAndOpenedSurviveARestart();
+    void openWithAnEmptyListLeavesNoProject();
+    void projectStepsOpenTheirDialogs_data();
+    void projectStepsOpenTheirDialogs();
+    void updateDeviceWritesTheImage();
+    void updateDeviceStopsOnAMalformedDocument();
     void storedProjectIsRestoredWhileItsFolderExists();
     void storedNameOutsideProjectsActivatesNothing();
     void closingSavesTheSettings_data();
@@ -144,26 +153,158 @@ void TestMainWindow::projectStepsAreRefusedWithoutAProject_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("New") << "Btn_New" << false;
-    QTest::newRow("Open") << "Btn_Open" << false;
-    QTest::newRow("Info") << "Btn_Info" << false;
-    QTest::newRow("Options") << "Btn_Opz" << false;
-    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true;
-    QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true;
-    QTest::newRow("Update Device") << "Btn_CreateBin" << true;
+    QTest::addColumn<QString>("opens"); // the dialog the button shows, if any
+    QTest::newRow("New") << "Btn_New" << false << "TFNew_Project";
+    QTest::newRow("Open") << "Btn_Open" << false << "TFOpenConf";
+    QTest::newRow("Info") << "Btn_Info" << false << "TFAbout";
+    QTest::newRow("Options") << "Btn_Opz" << false << "";
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true << "";
+    QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true << "";
+    QTest::newRow("Update Device") << "Btn_CreateBin" << true << "";
 }
 
 void TestMainWindow::projectStepsAreRefusedWithoutAProject()
 {
     QFETCH(QString, button);
     QFETCH(bool, refused);
+    QFETCH(QString, opens);
     TFVeltranoreFirmWare &w = start();
     auto *b = w.findChild<QPushButton *>(button);
     QVERIFY(b);
+    QString opened;
+    testsupport::OnNextModal modal([&](QDialog *d) {
+        opened = d->objectName();
+        d->reject();
+    });
     QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(opened, opens);
+    QVERIFY(!m_state->projectActive());
     QCOMPARE(m_services.messages.errors(), refused ? QStringList { ProjectNotValid } : QStringList {});
     QCOMPARE(m_services.messages.boxes().size(), refused ? 1 : 0);
     QVERIFY(w.isVisible());
+}
+
+void TestMainWindow::projectsCreatedAndOpenedSurviveARestart()
+{
+    TFVeltranoreFirmWare &w = start();
+    auto createProject = [&](const QString &name) {
+        testsupport::OnNextModal modal([name](QDialog *d) {
+            auto *box = d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
+            box->setText(name);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(control<QPushButton>("Btn_New"), Qt::LeftButton);
+    };
+    createProject(QStringLiteral("Hall A"));
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall A"));
+    createProject(QStringLiteral("Hall B"));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall B"));
+    QCOMPARE(m_state->ParGenFile, m_dir->filePath(QStringLiteral("PROJECTS/Hall B/ParGen.xml")));
+
+    // Open preselects the active project; the user picks the first one instead.
+    QString preselected;
+    testsupport::OnNextModal modal([&](QDialog *d) {
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        preselected = list->currentItem()->text();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    QTest::mouseClick(control<QPushButton>("Btn_Open"), Qt::LeftButton);
+    QCOMPARE(preselected, QStringLiteral("Hall B"));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall A"));
+    QCOMPARE(m_state->ProjectDir, m_dir->filePath(QStringLiteral("PROJECTS/Hall A")));
+    QCOMPARE(m_state->DmxDefaultsFile, m_dir->filePath(QStringLiteral("PROJECTS/Hall A/DMX_Default_Values.xml")));
+    // Nothing reaches the settings file before the window closes.
+    QVERIFY(!QFileInfo::exists(settingsPath()));
+
+    w.close();
+    QCOMPARE(settings::read(settingsPath()).ProjectName, QStringLiteral("Hall A"));
+
+    // The next start, from the same folder, restores it.
+    start();
+    QVERIFY(m_state->projectActive());
+    QCOMPARE(m_state->ProjectDir, m_dir->filePath(QStringLiteral("PROJECTS/Hall A")));
+    QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall A"));
+
+    // A new project made in this run is not in the file until the window closes.
+    createProject(QStringLiteral("Hall C"));
+    QCOMPARE(settings::read(settingsPath()).ProjectName, QStringLiteral("Hall A"));
+    QVERIFY(m_services.messages.boxes().isEmpty());
+}
+
+void TestMainWindow::openWithAnEmptyListLeavesNoProject()
+{
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("Gone")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/Gone")));
+    start();
+    QVERIFY(m_state->projectActive());
+    QDir(m_dir->filePath(QStringLiteral("PROJECTS/Gone"))).removeRecursively();
+
+    testsupport::OnNextModal modal([](QDialog *d) { d->accept(); });
+    QTest::mouseClick(control<QPushButton>("Btn_Open"), Qt::LeftButton);
+    QVERIFY(!m_state->projectActive());
+    QCOMPARE(m_state->ProjectName, QString());
+    QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.errors(), QStringList{ProjectNotValid});
+}
+
+void TestMainWindow::projectStepsOpenTheirDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << "TFParGen";
+    QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << "TFDMXDefVal";
+}
+
+void TestMainWindow::projectStepsOpenTheirDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, opens);
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    start();
+    QString opened;
+    testsupport::OnNextModal modal([&](QDialog *d) {
+        opened = d->objectName();
+        d->reject();
+    });
+    QTest::mouseClick(control<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(opened, opens);
+    QVERIFY(m_services.messages.boxes().isEmpty());
+}
+
+void TestMainWindow::updateDeviceWritesTheImage()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    start();
+    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    const QByteArray image = testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin")));
+    QCOMPARE(image.size(), 2560);
+    QCOMPARE(image.mid(2044, 4), QByteArray("\x4A\x13\x00\x00", 4)); // the image of a project without documents
+    QVERIFY(m_services.messages.boxes().isEmpty());
+
+    // Without its bin folder the write fails, and says so.
+    QDir(m_dir->filePath(QStringLiteral("PROJECTS/P/bin"))).removeRecursively();
+    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.generalErrors().size(), 1);
+    QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("bank.bin")));
+}
+
+void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("PROJECTS/P/bin/bank.bin"), "older image");
+    m_dir->write(QStringLiteral("PROJECTS/P/ParGen.xml"), "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    start();
+    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(m_services.messages.generalErrors().size(), 1);
+    QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("ParGen.xml")));
+    QCOMPARE(testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin"))), QByteArray("older image"));
+    QVERIFY(m_window->isVisible());
 }
 
 void TestMainWindow::storedProjectIsRestoredWhileItsFolderExists()
@@ -192,7 +333,9 @@ void TestMainWindow::storedProjectIsRestoredWhileItsFolderExists()
     QCOMPARE(m_state->DmxDefaultsFile, platform::joinPath(projectDir, QStringLiteral("DMX_Default_Values.xml")));
     QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Hall A"));
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
+    QVERIFY(modal.happened());
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
