@@ -63,11 +63,9 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     look::applyWindowLook(this);
 
-    const look::Header header = look::makeHeader(this, ClientWidth, false);
+    const look::Header header = look::makeHeader(this, ClientWidth, m_state.SoftwareCode, false);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
-    L_SW_Code->setText(m_state.SoftwareCode);
-    look::fitLabel(L_SW_Code);
 
     createEtherNetIpGroup();
     createDmxGroup();

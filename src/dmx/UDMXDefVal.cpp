@@ -18,9 +18,7 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_st
     setObjectName(QStringLiteral("TFDMXDefVal"));
     look::applyWindowLook(this);
 
-    m_header = look::makeHeader(this, ClientWidth);
-    m_header.code->setText(m_state.SoftwareCode);
-    look::fitLabel(m_header.code);
+    m_header = look::makeHeader(this, ClientWidth, m_state.SoftwareCode);
 
     // Created in the order of the layout, which is the Tab order: grid, OK, Cancel.
     m_model = new DmxChannelModel(this);

@@ -38,11 +38,9 @@ TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
 
-    const look::Header header = look::makeHeader(this, ClientWidth);
+    const look::Header header = look::makeHeader(this, ClientWidth, state.SoftwareCode);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
-    L_SW_Code->setText(state.SoftwareCode);
-    look::fitLabel(L_SW_Code);
 
     Label1 = look::makeLabel(this, "Label1", QPoint(16, 70));
     E_New_Proj = new QLineEdit(this);

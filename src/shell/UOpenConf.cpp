@@ -62,11 +62,9 @@ TFOpenConf::TFOpenConf(UComon &state, QWidget *parent)
     setObjectName(QStringLiteral("TFOpenConf"));
     look::applyWindowLook(this);
 
-    const look::Header header = look::makeHeader(this, ClientWidth);
+    const look::Header header = look::makeHeader(this, ClientWidth, state.SoftwareCode);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
-    L_SW_Code->setText(state.SoftwareCode);
-    look::fitLabel(L_SW_Code);
 
     Label1 = look::makeLabel(this, "Label1", QPoint(16, 70));
     ListBox1 = new QListWidget(this);

@@ -157,7 +157,7 @@ void TFVeltranoreFirmWare::createControls()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    const look::Header header = look::makeHeader(this, ClientWidth, false);
+    const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
 

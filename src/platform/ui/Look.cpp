@@ -193,7 +193,7 @@ QIcon icon(Icon which)
     return QIcon(pixmap);
 }
 
-Header makeHeader(QWidget *dialog, int width, bool withPanel)
+Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool withPanel)
 {
     Header h;
     QWidget *host = dialog;
@@ -205,6 +205,8 @@ Header makeHeader(QWidget *dialog, int width, bool withPanel)
     }
     h.code = makeLabel(host, "L_SW_Code", QPoint(16, 8));
     h.code->setFont(verdana(32));
+    h.code->setText(softwareCode);
+    fitLabel(h.code);
     h.desc = makeLabel(host, "L_SW_Desc", QPoint(16, 42));
     h.desc->setFont(verdana(11, true));
     for (QLabel *l : { h.code, h.desc }) {

@@ -40,14 +40,14 @@ QPushButton *makePictureButton(
 
 QIcon icon(Icon which);
 
-// The dialog header: L_SW_Code (software code, grey 32-pixel Verdana) at (16, 8) and
+// The dialog header: L_SW_Code (the software code, grey 32-pixel Verdana) at (16, 8) and
 // L_SW_Desc (grey bold) at (16, 42), on a 69-pixel title panel P_Title when withPanel.
 struct Header {
     QWidget *panel = nullptr; // P_Title, or nullptr when the labels stand on the dialog
     QLabel *code = nullptr;
     QLabel *desc = nullptr;
 };
-Header makeHeader(QWidget *dialog, int width, bool withPanel = true);
+Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool withPanel = true);
 
 // The 40-pixel bottom bar holding Btn_OK and Btn_Cancel; the caller places them.
 QWidget *makeButtonBar(QWidget *dialog);
