@@ -128,7 +128,6 @@ TFVeltranoreFirmWare::TFVeltranoreFirmWare(UComon &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFVeltranoreFirmWare"));
     FormCreate();
-    createDialogs();
 }
 
 void TFVeltranoreFirmWare::FormCreate()
@@ -214,8 +213,18 @@ void TFVeltranoreFirmWare::createControls()
     Timer_Update->setInterval(60000);
 }
 
+void TFVeltranoreFirmWare::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_dialogsCreated)
+        QMetaObject::invokeMethod(this, [this] { createDialogs(); }, Qt::QueuedConnection);
+}
+
 void TFVeltranoreFirmWare::createDialogs()
 {
+    if (m_dialogsCreated)
+        return;
+    m_dialogsCreated = true;
     // Every dialog is created here once, for the whole run, in this order: TFNew_Project,
     // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each but the
     // About box is made with createDialog(), which enrols it in Change_Language.
@@ -263,6 +272,7 @@ void TFVeltranoreFirmWare::showNameLines()
 
 void TFVeltranoreFirmWare::Change_Language()
 {
+    createDialogs();
     Set_Lang();
     for (const auto &setLang : m_dialogSetLang) {
         if (setLang)
@@ -290,6 +300,7 @@ void TFVeltranoreFirmWare::Set_Update_Timer()
 
 void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
 {
+    createDialogs();
     // Checked in this order. New, Open, Close, Info and Options work without a project.
     if (button == Btn_New)
         Create_New_Project();

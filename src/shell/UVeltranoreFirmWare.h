@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -56,6 +57,8 @@ private:
 
     void FormCreate();
     void createControls();
+    // Creates every dialog once, for the whole run. It runs right after the window's first
+    // paint, so the window appears without waiting for them, and before any use of a dialog.
     void createDialogs();
     // Creates a dialog for the whole run and enrols its Set_Lang in Change_Language.
     template<class Dialog> Dialog *createDialog(LanguageOrder order)
@@ -97,6 +100,7 @@ private:
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
 
+    bool m_dialogsCreated = false;
     TFNew_Project *m_newProject = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;

@@ -520,7 +520,8 @@ void TestMainWindow::changeLanguageReappliesTexts()
         "STR19 =<b>Nuova</b> versione\n");
     TFVeltranoreFirmWare &w = start();
 
-    // Stand-ins for the dialogs, enrolled out of order.
+    // Stand-ins for the dialogs, enrolled out of order (after the real ones exist).
+    w.createDialogs();
     using Order = TFVeltranoreFirmWare::LanguageOrder;
     QStringList calls;
     auto enrol = [&w](Order order, std::function<void()> setLang) {

@@ -1,6 +1,8 @@
 #include "platform/ui/Look.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -184,12 +186,16 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
 
 QIcon icon(Icon which)
 {
-    QPixmap pixmap(64, 64);
+    // Drawn once, at the screen's pixel density: icons are at most 32 pixels wide.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int side = qCeil(32 * ratio);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.scale(2, 2);
+    p.scale(side / 32.0, side / 32.0);
     drawIcon(p, which);
     p.end();
+    pixmap.setDevicePixelRatio(ratio);
     return QIcon(pixmap);
 }
 
