@@ -98,13 +98,13 @@ void ImageBuilder::Load_ParGen_Parameters()
     r.port.set(value::EtherNetIpPort);
     r.at56.set(value::At56WithDocument);
 
-    const std::int32_t direction = numberOr(v, pargen::DMX_DMX, fallback::Direction);
     const std::int32_t count = numberOr(v, pargen::Num_Channels, fallback::ChannelCount);
     const std::int32_t start = numberOr(v, pargen::Start_Channels, fallback::StartChannel);
     // Unsigned arithmetic: the fields keep the low bits, whatever the numbers were.
     const std::uint32_t lastChannel = std::uint32_t(count) + std::uint32_t(start) - 1u;
     r.firstChannel.set(std::uint32_t(start) - 1u);
-    if (direction == DirectionIn) {
+    // Direction 0 is IN (the converter receives DMX); any other value is OUT.
+    if (v.direction() == pargen::DirectionIn) {
         r.lastRxChannel.set(lastChannel);
         r.lastTxChannel.set(0);
         r.inputSize.set(std::uint32_t(count));

@@ -20,13 +20,10 @@ namespace fallback {
 inline constexpr std::int32_t IpAddress[4] = {192, 168, 0, 5};
 inline constexpr std::int32_t SubnetMask[4] = {255, 255, 255, 0};
 inline constexpr std::int32_t Gateway[4] = {192, 168, 0, 1};
-inline constexpr std::int32_t Direction = 1; // OUT
 inline constexpr std::int32_t ChannelCount = 496;
 inline constexpr std::int32_t StartChannel = 1;
 inline constexpr std::int32_t Level = 0;
 } // namespace fallback
-
-inline constexpr std::int32_t DirectionIn = 0; // any other direction is OUT
 
 // index k is the default level of DMX channel k + 1
 using DmxDefaultTable = std::array<std::uint8_t, DmxTableSize>;

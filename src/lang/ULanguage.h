@@ -25,7 +25,6 @@ public:
     void applyLanguageText(QStringView content);
 
     const QString &text(int index) const { return m_texts[static_cast<std::size_t>(index)]; }
-    const QString &operator[](int index) const { return text(index); }
     void setText(int index, const QString &value) { m_texts[static_cast<std::size_t>(index)] = value; }
 
     // The English default of one entry.
