@@ -17,9 +17,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <vector>
@@ -182,10 +184,16 @@ int main(int argc, char **argv)
         builder.Build_Bin();
         sink += builder.dmxTable()[1];
     };
+    // The floor: read both files and walk their tokens, doing nothing with them.
     auto parseOnly = [&] {
-        const xml::Document parGen = xml::Document::load(state.ParGenFile);
-        const xml::Document dmx = xml::Document::load(state.DmxDefaultsFile);
-        sink += parGen.topLevel().size() + dmx.root()->children.size();
+        for (const QString &path : {state.ParGenFile, state.DmxDefaultsFile}) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(path));
+            QXmlStreamReader reader(file.readAll());
+            while (!reader.atEnd())
+                sink += std::size_t(reader.readNext());
+        }
     };
 
     build();
