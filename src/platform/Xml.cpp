@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/XmlSkim.h"
 
 #include <QDir>
 #include <QXmlStreamReader>
@@ -346,8 +347,14 @@ void writeNode(QXmlStreamWriter &w, const Node &n)
 
 Document Document::parse(const QByteArray &bytes, const QString &sourceName, const ParseOptions &options)
 {
+    // A large document whose reader keeps a few children of the root: a quick scan, certain
+    // that the whole is well-formed, cuts the rest out before Qt's reader sees it.
+    constexpr qsizetype SkimFrom = 256 * 1024; // below this the scan costs more than it saves
+    std::optional<QByteArray> cut;
+    if (options.rootChildren != std::numeric_limits<std::size_t>::max() && bytes.size() > SkimFrom)
+        cut = withoutLaterRootChildren(bytes, options.rootChildren);
     Document doc;
-    QXmlStreamReader reader(bytes);
+    QXmlStreamReader reader(cut ? *cut : bytes);
     TreeBuilder(reader, sourceName, options, doc.m_topLevel).run();
     return doc;
 }

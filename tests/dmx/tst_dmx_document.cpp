@@ -66,6 +66,8 @@ void TestDmxDocument::readsChildrenByPosition_data()
         << Probes{{1, "10", "Dimmer"}, {2, "20", ""}, {3, "255", "Red"}, {4, "0", ""}, {512, "0", ""}};
     QTest::newRow("600 rows, the first 512 read")
         << rows(600) << 512 << Probes{{1, "1", "m1"}, {256, "0", "m256"}, {512, "0", "m512"}};
+    QTest::newRow("60 000 rows, the first 512 read")
+        << rows(60000) << 512 << Probes{{1, "1", "m1"}, {511, "255", "m511"}, {512, "0", "m512"}};
     QTest::newRow("a comment takes a position and gives defaults")
         << QByteArray("<R><Row Default_Value=\"1\" Mnemonic=\"a\"/><!--note--><Row Default_Value=\"3\" Mnemonic=\"c\"/></R>")
         << 3 << Probes{{1, "1", "a"}, {2, "0", ""}, {3, "3", "c"}};
@@ -115,6 +117,9 @@ void TestDmxDocument::malformedOrDtdThrows_data()
     QTest::newRow("unclosed root") << QByteArray("<DMX_Default_Values><Row Default_Value=\"1\"/>");
     QTest::newRow("unquoted attribute") << QByteArray("<R><Row Default_Value=1/></R>");
     QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("malformed past the 512th row") << QByteArray(rows(600)).replace("m599\"", "m599");
+    QTest::newRow("malformed past the 512th of 60 000 rows")
+        << QByteArray(rows(60000)).replace("\"m59999\"", "m59999\"");
     QTest::newRow("entity declarations")
         << QByteArray("<!DOCTYPE R [<!ENTITY e \"1\">]><R><Row Default_Value=\"&e;\"/></R>");
 }
