@@ -1,8 +1,9 @@
 #include "lang/ULanguage.h"
 
+#include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/ReadFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -39,6 +40,21 @@ QString decodeCp1252(QByteArrayView bytes)
     return out;
 }
 
+// An unpaired surrogate is no character: kept, it would come out of the template as a
+// replacement character or an escape, and the file would not load back to the same table.
+QString withoutLoneSurrogates(QString text)
+{
+    if (QStringView(text).isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 void TextTable::Build_Default_Texts()
@@ -47,14 +63,16 @@ void TextTable::Build_Default_Texts()
         m_texts[static_cast<std::size_t>(i)] = defaultText(i);
 }
 
-bool TextTable::Load_Language_File(const QString &path)
+bool TextTable::Load_Language_File(const QString &path, QString *failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(path, FileSizeLimit);
+    } catch (const platform::FileError &e) {
+        if (failure)
+            *failure = e.text();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
     applyLanguageText(decodeLanguageFile(bytes));
     return true;
 }
@@ -116,11 +134,11 @@ QString decodeLanguageFile(const QByteArray &bytes)
         return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
@@ -132,8 +150,9 @@ QString decodeLanguageFile(const QByteArray &bytes)
 void Load_Language(TextTable &table, const QString &languageDir, QString &languageName)
 {
     table.Build_Default_Texts();
+    // The name comes from the settings file: one that could leave LanguageDir counts as missing.
     const QString chosen = platform::joinPath(languageDir, languageName + QStringLiteral(".lng"));
-    if (QFileInfo(chosen).isFile()) {
+    if (platform::isSafeName(languageName) && QFileInfo(chosen).isFile()) {
         table.Load_Language_File(chosen);
         return;
     }

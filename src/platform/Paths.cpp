@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -53,6 +55,15 @@ QString realWritePath(const QString &path)
         current = QDir::cleanPath(info.symLinkTarget());
     }
     return QString();
+}
+
+bool isSafeName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'.') || !QStringView(name).isValidUtf16())
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
+    });
 }
 
 bool isInside(const QString &realPath, const QString &realFolder)

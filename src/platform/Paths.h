@@ -19,6 +19,12 @@ QString realPathOf(const QString &path);
 // missing file. Empty when the links go round more often than the system allows.
 QString realWritePath(const QString &path);
 
+// A name that stays one entry of the folder it is joined to, and that the folder's listing
+// shows: not empty, no "/" or "\\", no control character, no leading dot (a hidden entry, and
+// so neither "." nor ".."), and valid Unicode (no unpaired surrogate). Project names and
+// language names follow it.
+bool isSafeName(const QString &name);
+
 // Whether realPath lies below realFolder (both real paths); the folder itself is not inside.
 bool isInside(const QString &realPath, const QString &realFolder);
 

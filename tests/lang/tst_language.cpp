@@ -3,9 +3,28 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Pilcrow = QString(QChar(0x00B6));
+
+QByteArray utf16(QStringView text, bool littleEndian)
+{
+    QByteArray out(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        out.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    return out;
+}
+
+// A text of single UTF-16 units, lone surrogates included.
+QString units(std::initializer_list<char16_t> list)
+{
+    return QString::fromUtf16(list.begin(), qsizetype(list.size()));
+}
 
 } // namespace
 
@@ -22,6 +41,10 @@ private slots:
     void loadLanguageFallsBackToEnglish();
     void unreadableFileKeepsDefaults();
     void templateLinesLoadBack();
+    void loneSurrogatesBecomeReplacementCharacters_data();
+    void loneSurrogatesBecomeReplacementCharacters();
+    void languageNameStaysInLanguageFolder_data();
+    void languageNameStaysInLanguageFolder();
 };
 
 void TestLanguage::defaults()
@@ -104,13 +127,8 @@ void TestLanguage::encodings_data()
     const QString text = QStringLiteral("STR0 =Caf\u00E9 \u20AC");
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QTest::newRow("utf-8 without mark") << text.toUtf8();
-    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
-    for (QChar c : text) {
-        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    }
-    QTest::newRow("utf-16le") << le;
-    QTest::newRow("utf-16be") << be;
+    QTest::newRow("utf-16le") << utf16(text, true);
+    QTest::newRow("utf-16be") << utf16(text, false);
     QTest::newRow("windows-1252") << QByteArray("STR0 =Caf\xE9 \x80");
 }
 
@@ -158,6 +176,22 @@ void TestLanguage::unreadableFileKeepsDefaults()
     TextTable table;
     QVERIFY(!table.Load_Language_File(dir.filePath(QStringLiteral("nothing.lng"))));
     QVERIFY(!table.Load_Language_File(dir.path())); // a folder cannot be read as a file
+
+    // A FIFO would wait for a writer; it is refused at once.
+    const QString fifo = dir.filePath(QStringLiteral("Fifo.lng"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString failure;
+    QVERIFY(!table.Load_Language_File(fifo, &failure));
+    QVERIFY2(failure.contains(QStringLiteral("not a regular file")), qPrintable(failure));
+    QString name = QStringLiteral("Fifo");
+    Load_Language(table, dir.path(), name);
+    QCOMPARE(name, QStringLiteral("English"));
+
+    // A file over the limit is refused before it is read.
+    QByteArray large = "STR0 =Grande\n";
+    large.resize(TextTable::FileSizeLimit + 1, ' ');
+    QVERIFY(!table.Load_Language_File(dir.write(QStringLiteral("Large.lng"), large), &failure));
+    QVERIFY2(failure.contains(QStringLiteral("larger than the limit of 16 MiB")), qPrintable(failure));
     QCOMPARE(table.text(0), QStringLiteral("Begin"));
 }
 
@@ -169,6 +203,63 @@ void TestLanguage::templateLinesLoadBack()
         table.applyLanguageText(languageFileLine(11, t));
         QCOMPARE(table.text(11), t);
     }
+}
+
+void TestLanguage::loneSurrogatesBecomeReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+
+    const char16_t high = 0xD800;
+    const char16_t low = 0xDC00;
+    const char16_t replacement = 0xFFFD;
+    QTest::newRow("pair kept") << units({u'a', high, low}) << units({u'a', high, low});
+    QTest::newRow("high alone") << units({u'a', high, u'b'}) << units({u'a', replacement, u'b'});
+    QTest::newRow("low alone") << units({u'a', low}) << units({u'a', replacement});
+    QTest::newRow("high at the end") << units({u'a', high}) << units({u'a', replacement});
+    QTest::newRow("reversed pair") << units({low, high}) << units({replacement, replacement});
+}
+
+void TestLanguage::loneSurrogatesBecomeReplacementCharacters()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    for (const bool littleEndian : {true, false}) {
+        TextTable table;
+        table.applyLanguageText(decodeLanguageFile(utf16(QStringLiteral("STR7 =") + written, littleEndian)));
+        QCOMPARE(table.text(7), read);
+    }
+}
+
+void TestLanguage::languageNameStaysInLanguageFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folders") << "../../x";
+    QTest::newRow("path separator") << "sub/x";
+    QTest::newRow("backslash") << "sub\\x";
+    QTest::newRow("hidden file") << ".hidden";
+    QTest::newRow("dot-dot") << "..";
+    QTest::newRow("control character") << "x\u0001";
+    QTest::newRow("unpaired surrogate") << units({u'x', 0xD800});
+    QTest::newRow("empty") << "";
+}
+
+void TestLanguage::languageNameStaysInLanguageFolder()
+{
+    QFETCH(QString, name);
+    testsupport::TempExeDir exe;
+    const QString languageDir = exe.filePath(QStringLiteral("LANGUAGE"));
+    exe.write(QStringLiteral("LANGUAGE/English.lng"), "STR1 =First step\n");
+    for (const char *planted : {"x.lng", "../x.lng", "LANGUAGE/.hidden.lng", "LANGUAGE/sub/x.lng", "LANGUAGE/..lng", "LANGUAGE/...lng",
+                                   "LANGUAGE/.lng"})
+        exe.write(QString::fromLatin1(planted), "STR0 =planted\n");
+
+    TextTable table;
+    QString chosen = name;
+    Load_Language(table, languageDir, chosen);
+    QCOMPARE(chosen, QStringLiteral("English"));
+    QCOMPARE(table.text(0), QStringLiteral("Begin"));
+    QCOMPARE(table.text(1), QStringLiteral("First step"));
 }
 
 QTEST_APPLESS_MAIN(TestLanguage)
