@@ -4,9 +4,9 @@
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/UDMXDefVal.h"
-#include "platform/Services.h"
-#include "shell/Product.h"
-#include "shell/UComon.h"
+#include "platform/MessageService.h"
+#include "app/Product.h"
+#include "app/UComon.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

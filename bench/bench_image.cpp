@@ -12,7 +12,7 @@
 #include "dmx/DmxDefaultsDocument.h"
 #include "image/USaveBincc.h"
 #include "platform/Xml.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 //                                     QT_QPA_PLATFORM says otherwise)
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
 
 #include <QApplication>

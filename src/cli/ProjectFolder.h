@@ -2,7 +2,7 @@
 // project: the tools find its documents and its image exactly where the configurator does.
 #pragma once
 
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include <QString>
 

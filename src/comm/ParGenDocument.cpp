@@ -1,7 +1,7 @@
 #include "comm/ParGenDocument.h"
 
 #include "platform/WholeInteger.h"
-#include "shell/Product.h"
+#include "app/Product.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,6 @@
 #include "comm/ParGenValidation.h"
 
+#include "comm/ParGenTexts.h"
 #include "platform/WholeInteger.h"
 
 namespace pargen {
@@ -15,17 +16,20 @@ struct Rule
 
 // Checked in this order; the first failure ends the check.
 constexpr Rule OctetRules[] = {
-    {IP1, 0, 255, 445}, {IP2, 0, 255, 446}, {IP3, 0, 255, 447}, {IP4, 0, 255, 448},
-    {SM1, 0, 255, 449}, {SM2, 0, 255, 450}, {SM3, 0, 255, 451}, {SM4, 0, 255, 452},
+    {IP1, 0, 255, TxtIpAddress1Range},     {IP2, 0, 255, TxtIpAddress1Range + 1},
+    {IP3, 0, 255, TxtIpAddress1Range + 2}, {IP4, 0, 255, TxtIpAddress1Range + 3},
+    {SM1, 0, 255, TxtSubnetMask1Range},     {SM2, 0, 255, TxtSubnetMask1Range + 1},
+    {SM3, 0, 255, TxtSubnetMask1Range + 2}, {SM4, 0, 255, TxtSubnetMask1Range + 3},
 };
 constexpr Rule GatewayRules[] = {
-    {GAT1, 0, 255, 453}, {GAT2, 0, 255, 454}, {GAT3, 0, 255, 455}, {GAT4, 0, 255, 456},
+    {GAT1, 0, 255, TxtGateway1Range},     {GAT2, 0, 255, TxtGateway1Range + 1},
+    {GAT3, 0, 255, TxtGateway1Range + 2}, {GAT4, 0, 255, TxtGateway1Range + 3},
 };
-constexpr Rule PortRule{PORT, PortNumber, PortNumber, 457};
-constexpr Rule ChannelCountRule{Num_Channels, 24, 496, 524};
-constexpr Rule StartChannelRule{Start_Channels, 1, 512, 535};
+constexpr Rule PortRule{PORT, PortNumber, PortNumber, TxtPortValue};
+constexpr Rule ChannelCountRule{Num_Channels, 24, 496, TxtChannelCountRange};
+constexpr Rule StartChannelRule{Start_Channels, 1, 512, TxtStartChannelRange};
 constexpr int LastChannel = 512;
-constexpr int LastChannelMessage = 536;
+constexpr int LastChannelMessage = TxtLastChannelRange;
 
 // A text that is not a whole integer counts as -1, outside every range.
 int valueOf(const Values &fields, Element e)

@@ -1,10 +1,11 @@
 #include "comm/UParGen.h"
 
+#include "comm/ParGenTexts.h"
 #include "comm/ParGenValidation.h"
 #include "platform/Guard.h"
-#include "platform/Services.h"
+#include "platform/MessageService.h"
 #include "platform/ui/Look.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
@@ -70,17 +70,18 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
     createEtherNetIpGroup();
     createDmxGroup();
 
-    Btn_OK = look::makePictureButton(this, "Btn_OK", QRect(71, 0, 112, 28), look::Icon::Ok);
-    Btn_Cancel = look::makePictureButton(this, "Btn_Cancel", QRect(192, 0, 112, 28), look::Icon::Cancel);
-    Btn_OK->setDefault(true);
-    connect(Btn_OK, &QPushButton::clicked, this, [this] { platform::runGuarded([this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { platform::runGuarded([this] { Btn_CancelClick(); }); });
+    // The buttons stand on the dialog itself, below the groups (Move_GroupBoxs places them).
+    const look::OkCancel buttons = look::makeOkCancel(this, QRect(71, 0, 112, 28), QRect(192, 0, 112, 28));
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
+    look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
+    look::onClicked(Btn_Cancel, this, [this] { Btn_CancelClick(); });
 
     setTabOrder();
 
     Collapse_Expand_Creation();
     // The port is fixed: shown, never edited.
-    L_EtherNetIP_Port->setText(m_state.text(408));
+    L_EtherNetIP_Port->setText(m_state.text(TxtPort));
     E_PORT->setEnabled(false);
     E_PORT->setGeometry(82, 188, 192, 21);
     Move_GroupBoxs();
@@ -244,46 +245,46 @@ void TFParGen::Move_GroupBoxs()
 void TFParGen::Set_Lang()
 {
     const UComon &s = m_state;
-    setWindowTitle(s.text(400));
-    L_SW_Desc->setText(s.text(401));
-    Btn_OK->setText(s.text(402));
-    Btn_Cancel->setText(s.text(403));
-    GB_EtherNetIP->setTitle(s.text(404));
-    L_EtherNetIP_IP->setText(s.text(405));
-    L_EtherNetIP_SM->setText(s.text(406));
-    CB_EN_GAT->setText(s.text(407));
-    L_EtherNetIP_Port->setText(s.text(408));
-    L_EtherNetIP_NumIn->setText(s.text(409));
-    L_EtherNetIP_NumOut->setText(s.text(410));
-    GB_DMX->setTitle(s.text(519));
-    L_DMX_DMX->setText(s.text(520));
-    L_DMX_Num_Channal->setText(s.text(523));
-    L_DMX_Start_Channal->setText(s.text(534));
+    setWindowTitle(s.text(TxtTitle));
+    L_SW_Desc->setText(s.text(TxtSubtitle));
+    Btn_OK->setText(s.text(TxtOk));
+    Btn_Cancel->setText(s.text(TxtCancel));
+    GB_EtherNetIP->setTitle(s.text(TxtEtherNetIpGroup));
+    L_EtherNetIP_IP->setText(s.text(TxtIpAddress));
+    L_EtherNetIP_SM->setText(s.text(TxtSubnetMask));
+    CB_EN_GAT->setText(s.text(TxtGateway));
+    L_EtherNetIP_Port->setText(s.text(TxtPort));
+    L_EtherNetIP_NumIn->setText(s.text(TxtBytesIn));
+    L_EtherNetIP_NumOut->setText(s.text(TxtBytesOut));
+    GB_DMX->setTitle(s.text(TxtDmxGroup));
+    L_DMX_DMX->setText(s.text(TxtDirection));
+    L_DMX_Num_Channal->setText(s.text(TxtChannelCount));
+    L_DMX_Start_Channal->setText(s.text(TxtStartChannel));
     for (QLabel *l : {L_SW_Desc, L_EtherNetIP_IP, L_EtherNetIP_SM, L_EtherNetIP_Port, L_EtherNetIP_NumIn,
                       L_EtherNetIP_NumOut, L_DMX_DMX, L_DMX_Num_Channal, L_DMX_Start_Channal})
         look::fitLabel(l);
 
     for (Group *g : {&m_ethernetIp, &m_dmx}) {
-        g->collapse->setToolTip(s.text(443));
-        g->collapse->setAccessibleName(s.text(443));
-        g->expand->setToolTip(s.text(444));
-        g->expand->setAccessibleName(s.text(444));
+        g->collapse->setToolTip(s.text(TxtCollapse));
+        g->collapse->setAccessibleName(s.text(TxtCollapse));
+        g->expand->setToolTip(s.text(TxtExpand));
+        g->expand->setAccessibleName(s.text(TxtExpand));
     }
 
     // Each octet box is named after its row's caption and its place in the row.
-    const int rowCaption[] = {405, 406, 407};
+    const int rowCaption[] = {TxtIpAddress, TxtSubnetMask, TxtGateway};
     for (std::size_t i = 0; i < m_octets.size(); ++i)
         m_octets[i]->setAccessibleName(s.text(rowCaption[i / 4]) + u' ' + QString::number(i % 4 + 1));
-    E_PORT->setAccessibleName(s.text(408));
-    E_NB_Input->setAccessibleName(s.text(409));
-    E_NB_Output->setAccessibleName(s.text(410));
-    CB_DMX_DMX->setAccessibleName(s.text(520));
-    E_DMX_Num_Channel->setAccessibleName(s.text(523));
-    E_DMX_Start_Channel->setAccessibleName(s.text(534));
+    E_PORT->setAccessibleName(s.text(TxtPort));
+    E_NB_Input->setAccessibleName(s.text(TxtBytesIn));
+    E_NB_Output->setAccessibleName(s.text(TxtBytesOut));
+    CB_DMX_DMX->setAccessibleName(s.text(TxtDirection));
+    E_DMX_Num_Channel->setAccessibleName(s.text(TxtChannelCount));
+    E_DMX_Start_Channel->setAccessibleName(s.text(TxtStartChannel));
 
     CB_DMX_DMX->clear();
-    CB_DMX_DMX->addItem(s.text(521));
-    CB_DMX_DMX->addItem(s.text(522));
+    CB_DMX_DMX->addItem(s.text(TxtDirectionIn));
+    CB_DMX_DMX->addItem(s.text(TxtDirectionOut));
     CB_DMX_DMX->setCurrentIndex(DirectionOut);
 }
 
@@ -335,11 +336,7 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 
 void TFParGen::FormShow()
 {
-    if (QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    look::centreOnScreen(this);
 
     Values stored = Values::defaults();
     // A malformed document is reported; the dialog then opens with the defaults.
@@ -403,7 +400,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change && !platform::messages().askYesNo(m_state.text(474)))
+    if (Is_Change && !platform::messages().askYesNo(m_state.text(TxtExitWithoutSaving)))
         return;
     reject();
 }

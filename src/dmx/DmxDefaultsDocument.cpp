@@ -1,6 +1,6 @@
 #include "dmx/DmxDefaultsDocument.h"
 
-#include "shell/Product.h"
+#include "app/Product.h"
 
 #include <QFileInfo>
 

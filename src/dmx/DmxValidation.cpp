@@ -17,7 +17,7 @@ std::optional<int> firstInvalidChannel(const std::array<Channel, ChannelCount> &
 
 QString rowErrorMessage(const TextTable &texts, int row)
 {
-    return texts.text(RowErrorPrefix) + QString::number(row) + texts.text(RowErrorSuffix);
+    return texts.text(TxtRowErrorPrefix) + QString::number(row) + texts.text(TxtRowErrorSuffix);
 }
 
 } // namespace dmxdoc

@@ -11,8 +11,18 @@ class TextTable;
 
 namespace dmxdoc {
 
-inline constexpr int RowErrorPrefix = 1407; // "Error row "
-inline constexpr int RowErrorSuffix = 1408; // "!! Default Value must be between 0 and 255"
+// The texts of the DMX Default Value dialog and of its rule, by text-table index.
+enum Text {
+    TxtTitle = 1400,
+    TxtSubtitle = 1401,
+    TxtOk = 1402,
+    TxtCancel = 1403,
+    TxtChannelHeader = 1404,
+    TxtLevelHeader = 1405,
+    TxtMnemonicHeader = 1406,
+    TxtRowErrorPrefix = 1407, // "Error row "
+    TxtRowErrorSuffix = 1408, // "!! Default Value must be between 0 and 255"
+};
 
 // The first channel (1 to 512) whose level is not a whole integer from 0 to 255; nothing
 // when every level is valid. Mnemonics are never checked.

@@ -5,12 +5,11 @@
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/DmxValidation.h"
 #include "platform/Guard.h"
-#include "platform/Services.h"
-#include "shell/UComon.h"
+#include "platform/MessageService.h"
+#include "app/UComon.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_state(state)
@@ -26,12 +25,12 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_st
     ACG_DMX_Def_Val->setObjectName(QStringLiteral("ACG_DMX_Def_Val"));
     ACG_DMX_Def_Val->setModel(m_model);
 
-    m_buttonBar = look::makeButtonBar(this);
-    Btn_OK = look::makePictureButton(m_buttonBar, "Btn_OK", QRect(16, 6, 110, 28), look::Icon::Ok);
-    Btn_Cancel = look::makePictureButton(m_buttonBar, "Btn_Cancel", QRect(134, 6, 110, 28), look::Icon::Cancel);
-    Btn_OK->setDefault(true);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFDMXDefVal::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);
+    m_buttonBar = bar.bar;
+    Btn_OK = bar.ok;
+    Btn_Cancel = bar.cancel;
+    look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
+    look::onClicked(Btn_Cancel, this, [this] { reject(); });
 
     // Small enough to shrink, large enough that the bands never overlap the grid's header.
     setMinimumSize(260, HeaderHeight + ButtonBarHeight + 3 * DmxChannelGrid::RowHeight);
@@ -42,23 +41,21 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_st
 
 void TFDMXDefVal::Set_Lang()
 {
-    setWindowTitle(m_state.text(1400));
-    m_header.desc->setText(m_state.text(1401));
+    setWindowTitle(m_state.text(dmxdoc::TxtTitle));
+    m_header.desc->setText(m_state.text(dmxdoc::TxtSubtitle));
     look::fitLabel(m_header.desc);
-    Btn_OK->setText(m_state.text(1402));
+    Btn_OK->setText(m_state.text(dmxdoc::TxtOk));
     Btn_OK->setAccessibleName(Btn_OK->text());
-    Btn_Cancel->setText(m_state.text(1403));
+    Btn_Cancel->setText(m_state.text(dmxdoc::TxtCancel));
     Btn_Cancel->setAccessibleName(Btn_Cancel->text());
-    m_model->setHeaderTexts({m_state.text(1404), m_state.text(1405), m_state.text(1406)});
-    ACG_DMX_Def_Val->setAccessibleName(m_state.text(1401));
+    m_model->setHeaderTexts({m_state.text(dmxdoc::TxtChannelHeader), m_state.text(dmxdoc::TxtLevelHeader), m_state.text(dmxdoc::TxtMnemonicHeader)});
+    ACG_DMX_Def_Val->setAccessibleName(m_state.text(dmxdoc::TxtSubtitle));
 }
 
 void TFDMXDefVal::setVisible(bool visible)
 {
-    if (visible && !isVisible()) {
-        if (const QScreen *where = screen())
-            move(where->availableGeometry().center() - rect().center());
-    }
+    if (visible && !isVisible())
+        look::centreOnScreen(this);
     QDialog::setVisible(visible);
 }
 
@@ -114,11 +111,9 @@ bool TFDMXDefVal::Controllo_dati()
 
 void TFDMXDefVal::Btn_OKClick()
 {
-    platform::runGuarded([this] {
-        ACG_DMX_Def_Val->commitOpenEditor();
-        if (!Controllo_dati())
-            return;
-        dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels());
-        accept();
-    });
+    ACG_DMX_Def_Val->commitOpenEditor();
+    if (!Controllo_dati())
+        return;
+    dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels());
+    accept();
 }

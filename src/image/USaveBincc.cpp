@@ -5,7 +5,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/WholeInteger.h"
-#include "shell/UComon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -163,11 +162,11 @@ QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile)
     return builder.image();
 }
 
-void buildAndSaveImage(const UComon &state)
+void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile)
 {
-    ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
+    ImageBuilder builder(parGenFile, dmxDefaultsFile);
     builder.Build_Bin();
-    builder.Save_Bin(state.imagePath());
+    builder.Save_Bin(imageFile);
 }
 
 } // namespace image

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <span>
 
-struct UComon;
-
 namespace image {
 
 // What the builder reads where ParGen.xml exists but an element is missing or unreadable.
@@ -68,8 +66,8 @@ private:
 // The image of the documents at these paths (either may be missing).
 QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile);
 
-// The Update Device build step: builds the image of the active project and writes it to its
-// bin/bank.bin. Throws platform::XmlError or platform::FileError; nothing is written then.
-void buildAndSaveImage(const UComon &state);
+// The Update Device build step: builds the image of the two documents and writes it to
+// imageFile. Throws platform::XmlError or platform::FileError; nothing is written then.
+void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile);
 
 } // namespace image

@@ -1,7 +1,7 @@
 #include "platform/Guard.h"
 
 #include "platform/Errors.h"
-#include "platform/Services.h"
+#include "platform/MessageService.h"
 
 namespace platform {
 

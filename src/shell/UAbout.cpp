@@ -1,11 +1,11 @@
 #include "shell/UAbout.h"
 
 #include "platform/Guard.h"
-#include "platform/Services.h"
+#include "platform/UrlOpener.h"
 #include "platform/ui/Look.h"
-#include "shell/Product.h"
+#include "app/Product.h"
 #include "shell/ProductPicture.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,10 +1,9 @@
 #include "shell/UNew_Project.h"
 
-#include "platform/Guard.h"
-#include "platform/Services.h"
+#include "platform/MessageService.h"
 #include "platform/ui/Look.h"
-#include "shell/ProjectStore.h"
-#include "shell/UComon.h"
+#include "app/ProjectStore.h"
+#include "app/UComon.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,17 +46,13 @@ TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 94, 297, 21);
 
-    QWidget *bar = look::makeButtonBar(this);
-    bar->setGeometry(0, ClientHeight - 40, ClientWidth, 40);
-    Btn_OK = look::makePictureButton(bar, "Btn_OK", QRect(85, 6, 110, 28), look::Icon::Ok);
-    Btn_Cancel = look::makePictureButton(bar, "Btn_Cancel", QRect(203, 6, 110, 28), look::Icon::Cancel);
     // Enter in the name box presses OK, with the same refusals.
-    Btn_OK->setDefault(true);
-    Btn_OK->setAutoDefault(true);
-    Btn_Cancel->setAutoDefault(false);
-
-    connect(Btn_OK, &QPushButton::clicked, this, [this] { platform::runGuarded([this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const look::ButtonBar bar = look::makeOkCancelBar(this, 85, 203);
+    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    Btn_OK = bar.ok;
+    Btn_Cancel = bar.cancel;
+    look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
+    look::onClicked(Btn_Cancel, this, [this] { reject(); });
     setTabOrder(E_New_Proj, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
 

@@ -1,8 +1,8 @@
 #include "shell/UOpenConf.h"
 
 #include "platform/ui/Look.h"
-#include "shell/ProjectStore.h"
-#include "shell/UComon.h"
+#include "app/ProjectStore.h"
+#include "app/UComon.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -71,19 +71,17 @@ TFOpenConf::TFOpenConf(UComon &state, QWidget *parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    QWidget *bar = look::makeButtonBar(this);
-    Btn_OK = look::makePictureButton(bar, "Btn_OK", QRect(0, 6, 110, 28), look::Icon::Ok);
-    Btn_Cancel = look::makePictureButton(bar, "Btn_Cancel", QRect(0, 6, 110, 28), look::Icon::Cancel);
-    Btn_OK->setDefault(true);
-    Btn_Cancel->setAutoDefault(false);
-    new OpenLayout(this, header.panel, ListBox1, bar, Btn_OK, Btn_Cancel);
+    const look::ButtonBar bar = look::makeOkCancelBar(this, 0, 0);
+    Btn_OK = bar.ok;
+    Btn_Cancel = bar.cancel;
+    new OpenLayout(this, header.panel, ListBox1, bar.bar, Btn_OK, Btn_Cancel);
     setMinimumSize(2 * 110 + 8 + 32, 69 + 25 + 40 + 40);
     resize(ClientWidth, ClientHeight);
 
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, &QDialog::accept); // double click or Enter
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    look::onClicked(Btn_OK, this, [this] { accept(); });
+    look::onClicked(Btn_Cancel, this, [this] { reject(); });
     setTabOrder(ListBox1, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
 

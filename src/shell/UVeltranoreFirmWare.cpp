@@ -5,23 +5,22 @@
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
 #include "platform/Guard.h"
-#include "platform/Services.h"
+#include "platform/MessageService.h"
+#include "platform/UrlOpener.h"
 #include "platform/ui/Look.h"
-#include "shell/Product.h"
+#include "app/Product.h"
 #include "platform/Paths.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -134,17 +133,17 @@ void TFVeltranoreFirmWare::FormCreate()
 {
     // The text table is part of the shared state and already holds the English defaults.
     createControls();
-    shell::createFolders(m_state);
-    shell::readSettings(m_state);
+    app::createFolders(m_state);
+    app::readSettings(m_state);
     Set_Update_Timer();
 
-    shell::setProductTexts(m_state);
+    app::setProductTexts(m_state);
     setWindowTitle(m_state.AppTitle);
     setLabelText(L_SW_Code, m_state.SoftwareCode);
     setLabelText(L_SW_Desc, m_state.SoftwareDescription);
 
     Load_Language(m_state.Texts, m_state.LanguageDir, m_state.LanguageName);
-    shell::restoreProject(m_state);
+    app::restoreProject(m_state);
     Set_Lang();
     Set_Files();
 }
@@ -153,17 +152,13 @@ void TFVeltranoreFirmWare::createControls()
 {
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    look::centreOnScreen(this);
 
     const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
 
-    LL_Update = new QLabel(this);
-    LL_Update->setObjectName(QStringLiteral("LL_Update"));
-    LL_Update->setTextFormat(Qt::RichText);
-    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [] {});
     LL_Update->hide();
 
     // Created in reading order, which is also the Tab order.
@@ -201,10 +196,8 @@ void TFVeltranoreFirmWare::createControls()
     Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
 
     for (QPushButton *button :
-        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin }) {
-        connect(button, &QPushButton::clicked, this,
-            [this, button] { platform::runGuarded([this, button] { Btn_Click(button); }); });
-    }
+        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })
+        look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
 
     // Its tick belongs to the update check.
@@ -253,7 +246,7 @@ void TFVeltranoreFirmWare::Set_Lang()
     setStepButtonTexts(Btn_CreateBin, s.text(TxtUpdateDevice), s.text(TxtUpdateDeviceHint));
 
     // A link label: its text comes from a language file and must never act as markup.
-    LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(s.text(TxtNewVersion).toHtmlEscaped()));
+    look::setLink(LL_Update, QStringLiteral("#"), s.text(TxtNewVersion));
 
     showNameLines();
 }
@@ -287,12 +280,12 @@ void TFVeltranoreFirmWare::Set_Files()
 
 void TFVeltranoreFirmWare::Save_Setting()
 {
-    shell::saveSettings(m_state);
+    app::saveSettings(m_state);
 }
 
 void TFVeltranoreFirmWare::Set_Update_Timer()
 {
-    if (shell::updateTimerWanted(m_state))
+    if (app::updateTimerWanted(m_state))
         Timer_Update->start();
     else
         Timer_Update->stop();
@@ -347,7 +340,7 @@ void TFVeltranoreFirmWare::Update_Device()
 {
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
-    image::buildAndSaveImage(m_state);
+    image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath());
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

@@ -2,7 +2,7 @@
 // on the folder of the executable and the main window, which creates everything else.
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
 
 int main(int argc, char **argv)

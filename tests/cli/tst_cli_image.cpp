@@ -1,6 +1,6 @@
 // veltrano-cli's image tools and project check, run as a technician or a script runs them:
 // the built executable in its own process, judged by its exit status and its output.
-#include "image/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "image/USaveBincc.h"
 
 #include <QJsonArray>
@@ -65,7 +65,7 @@ void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
     ProjectFixture p;
     p.writeParGenValues({{"EtherNetIP_IP4", "77"}, {"DMX_DMX", "0"}, {"DMX_Num_Channels", "48"}});
     p.writeLevels({{5, "200"}});
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
     const QByteArray fromConfigurator = testsupport::readFile(p.state.imagePath());
     QVERIFY(QFile::remove(p.state.imagePath()));
 
@@ -172,7 +172,7 @@ void TestCliImage::showImageText()
     p.writeParGenValues({{"EtherNetIP_EN_GAT", "1"}, {"EtherNetIP_GAT4", "254"}, {"DMX_DMX", "0"},
                          {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "100"}});
     p.writeLevels({{1, "255"}, {2, "255"}, {3, "7"}, {512, "9"}});
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
 
     const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath()});
     QCOMPARE(r.exitCode, 0);
@@ -200,7 +200,7 @@ void TestCliImage::showImageText()
     for (int channel = 1; channel <= 512; ++channel)
         ramp.append({channel, QString::number(channel % 256)});
     p.writeLevels(ramp);
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
     const Result text = runCli({QStringLiteral("show-image"), p.state.imagePath()});
     QVERIFY2(text.out.contains(QStringLiteral("\ngateway           not used\n")), qPrintable(text.out));
     QVERIFY2(text.out.contains(QStringLiteral("\ndirection         OUT\n")), qPrintable(text.out));
@@ -216,7 +216,7 @@ void TestCliImage::showImageJson()
     ProjectFixture p;
     p.writeParGenValues({{"EtherNetIP_SM4", "128"}, {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "0"}});
     p.writeLevels({{1, "10"}, {512, "255"}});
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
 
     const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath(), QStringLiteral("--json")});
     QCOMPARE(r.exitCode, 0);
@@ -248,7 +248,7 @@ void TestCliImage::showImageJson()
 void TestCliImage::showImageWrongChecksum()
 {
     ProjectFixture p;
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
     QByteArray image = testsupport::readFile(p.state.imagePath());
     image[41] = char(169); // 192.169.2.205: one more than the checksum counted
     ProjectFixture::writeRaw(p.state.imagePath(), image);

@@ -1,6 +1,6 @@
 #include "comm/ParGenDocument.h"
 #include "comm/UParGen.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/UDMXDefVal.h"
-#include "shell/Product.h"
-#include "shell/UComon.h"
+#include "app/Product.h"
+#include "app/UComon.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

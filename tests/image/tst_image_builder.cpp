@@ -1,7 +1,7 @@
 // How the builder reads the project's documents: fallbacks, flags, direction rules, levels,
 // clean state between builds, and what happens when a document is malformed or the image
 // cannot be written.
-#include "image/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "image/USaveBincc.h"
 #include "platform/Errors.h"
 
@@ -268,7 +268,7 @@ void TestImageBuilder::malformedDocumentStopsTheBuild()
     ProjectFixture::writeRaw(broken, "<Root><Unclosed></Root>");
 
     try {
-        image::buildAndSaveImage(p.state);
+        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
         QFAIL("a malformed document was built");
     } catch (const platform::XmlError &e) {
         QVERIFY2(e.text().contains(QFileInfo(broken).fileName()), qPrintable(e.text()));
@@ -288,7 +288,7 @@ void TestImageBuilder::missingBinFolderIsReported()
     ProjectFixture p;
     QVERIFY(QDir(p.state.ProjectDir + QStringLiteral("/bin")).removeRecursively());
     try {
-        image::buildAndSaveImage(p.state);
+        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
         QFAIL("an image was saved into a missing folder");
     } catch (const platform::FileError &e) {
         QVERIFY2(e.text().contains(QStringLiteral("bank.bin")), qPrintable(e.text()));
@@ -296,7 +296,7 @@ void TestImageBuilder::missingBinFolderIsReported()
     QVERIFY(!QFile::exists(p.state.imagePath()));
 
     QVERIFY(QDir().mkpath(p.state.ProjectDir + QStringLiteral("/bin")));
-    image::buildAndSaveImage(p.state);
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
     QCOMPARE(testsupport::readFile(p.state.imagePath()), build(p));
 }
 

@@ -1,5 +1,5 @@
 // The bytes of whole images, compared with golden images written out field by field.
-#include "image/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "image/USaveBincc.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,8 @@
 // temporary executable folder so that no test touches a user's real files.
 #pragma once
 
-#include "platform/Services.h"
+#include "platform/MessageService.h"
+#include "platform/UrlOpener.h"
 
 #include <QByteArray>
 #include <QList>

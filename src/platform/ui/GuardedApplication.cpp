@@ -1,7 +1,7 @@
 #include "platform/ui/GuardedApplication.h"
 
 #include "platform/Guard.h"
-#include "platform/Services.h"
+#include "platform/MessageService.h"
 
 namespace platform
 {

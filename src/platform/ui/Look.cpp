@@ -1,7 +1,11 @@
 #include "platform/ui/Look.h"
 
+#include "platform/Guard.h"
+
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,11 +227,64 @@ Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool 
     return h;
 }
 
-QWidget *makeButtonBar(QWidget *dialog)
+OkCancel makeOkCancel(QWidget *host, QRect okGeometry, QRect cancelGeometry)
 {
-    auto *bar = new QWidget(dialog);
-    bar->setObjectName(QStringLiteral("P_Buttons"));
-    return bar;
+    OkCancel b;
+    b.ok = makePictureButton(host, "Btn_OK", okGeometry, Icon::Ok);
+    b.cancel = makePictureButton(host, "Btn_Cancel", cancelGeometry, Icon::Cancel);
+    b.ok->setDefault(true);
+    return b;
+}
+
+ButtonBar makeOkCancelBar(QWidget *dialog, int okLeft, int cancelLeft)
+{
+    ButtonBar b;
+    b.bar = new QWidget(dialog);
+    b.bar->setObjectName(QStringLiteral("P_Buttons"));
+    const OkCancel buttons = makeOkCancel(b.bar, QRect(okLeft, 6, 110, 28), QRect(cancelLeft, 6, 110, 28));
+    b.ok = buttons.ok;
+    b.cancel = buttons.cancel;
+    return b;
+}
+
+QLabel *makeLinkLabel(QWidget *parent, const char *name, QRect geometry, std::function<void()> onClick)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setGeometry(geometry);
+    QObject::connect(label, &QLabel::linkActivated, label,
+        [onClick = std::move(onClick)](const QString &) { platform::runGuarded(onClick); });
+    return label;
+}
+
+void setLink(QLabel *label, const QString &url, const QString &text)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+}
+
+void setPlainText(QLabel *label, const QString &text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void onClicked(QAbstractButton *button, QObject *context, std::function<void()> action)
+{
+    QObject::connect(button, &QAbstractButton::clicked, context,
+        [action = std::move(action)] { platform::runGuarded(action); });
 }
 
 } // namespace look

@@ -7,7 +7,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QLabel;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -49,7 +53,37 @@ struct Header {
 };
 Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool withPanel = true);
 
-// The 40-pixel bottom bar holding Btn_OK and Btn_Cancel; the caller places them.
-QWidget *makeButtonBar(QWidget *dialog);
+// Btn_OK and Btn_Cancel as picture buttons on host. OK is the dialog's default button, so
+// Enter in a field presses it; Cancel never takes Enter unless it has the focus.
+struct OkCancel {
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+};
+OkCancel makeOkCancel(QWidget *host, QRect okGeometry, QRect cancelGeometry);
+
+// The 40-pixel bottom bar P_Buttons with Btn_OK at okLeft and Btn_Cancel at cancelLeft, both
+// 110 x 28 and 6 pixels below the bar's top. The caller places the bar.
+struct ButtonBar {
+    QWidget *bar = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+};
+inline constexpr int ButtonBarHeight = 40;
+ButtonBar makeOkCancelBar(QWidget *dialog, int okLeft, int cancelLeft);
+
+// A link label: shows one link whose text comes from a language file and never acts as
+// markup; a click on the link runs onClick inside the user-action guard.
+QLabel *makeLinkLabel(QWidget *parent, const char *name, QRect geometry, std::function<void()> onClick);
+// The label's text as the link <a href="url">text</a>, both escaped.
+void setLink(QLabel *label, const QString &url, const QString &text);
+// The label's text as plain text, without a link.
+void setPlainText(QLabel *label, const QString &text);
+
+// Centres a window on its screen by its frame (title bar and borders included).
+void centreOnScreen(QWidget *window);
+
+// Runs action, inside the user-action guard, whenever button is clicked. Every button of
+// every window is connected this way: the guard sits at the connection, never in a handler.
+void onClicked(QAbstractButton *button, QObject *context, std::function<void()> action);
 
 } // namespace look

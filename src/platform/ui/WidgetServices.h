@@ -1,7 +1,8 @@
 // The widget implementations of the platform services, installed by the GUI's entry point.
 #pragma once
 
-#include "platform/Services.h"
+#include "platform/MessageService.h"
+#include "platform/UrlOpener.h"
 
 namespace platform
 {

@@ -3,6 +3,7 @@
 // and the text table.
 #pragma once
 
+#include "app/Settings.h"
 #include "lang/ULanguage.h"
 
 #include <QString>
@@ -26,12 +27,13 @@ struct UComon {
     QString SoftwareCode;
     QString SoftwareDescription;
 
-    QString LastIpAddress = QStringLiteral("192.168.2.205");
-    QString LanguageName = QStringLiteral("English");
-    bool EnableInternet = false;
-    bool EnableUpdateCheck = false;
-    bool EnterJumpsToNextField = false;
-    bool DoubleClickAutoSize = false;
+    // What the settings file keeps; the defaults are the settings file's own.
+    QString LastIpAddress = settings::Values().LastIpAddress;
+    QString LanguageName = settings::Values().LanguageName;
+    bool EnableInternet = settings::Values().EnableInternet;
+    bool EnableUpdateCheck = settings::Values().EnableUpdateCheck;
+    bool EnterJumpsToNextField = settings::Values().EnterJumpsToNextField;
+    bool DoubleClickAutoSize = settings::Values().DoubleClickAutoSize;
 
     QString MakerHost;
 

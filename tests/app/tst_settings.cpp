@@ -1,5 +1,5 @@
 #include "platform/Errors.h"
-#include "shell/Settings.h"
+#include "app/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

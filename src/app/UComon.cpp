@@ -1,7 +1,7 @@
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include "platform/Paths.h"
-#include "shell/Product.h"
+#include "app/Product.h"
 
 using platform::joinPath;
 

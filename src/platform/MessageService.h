@@ -1,9 +1,7 @@
-// The services of the desktop platform that tests replace: message boxes, the general
-// error report and opening a web page. Installed once at start-up.
+// Message boxes and the general error report, as a service that tests replace.
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 namespace platform {
 
@@ -19,20 +17,10 @@ public:
     virtual void showGeneralError(const QString &text) = 0;
 };
 
-class UrlOpener
-{
-public:
-    virtual ~UrlOpener() = default;
-    // Opens the address in the user's default browser.
-    virtual void open(const QUrl &url) = 0;
-};
-
-// The installed services. Nothing is installed by default: the GUI's entry point installs
-// the widget implementations, tests install recorders.
+// The installed service. The default writes every message to standard error and answers
+// every question No, the answer that changes nothing.
 MessageService &messages();
-UrlOpener &urlOpener();
-
+// nullptr puts the default back.
 void installMessageService(MessageService *service);
-void installUrlOpener(UrlOpener *opener);
 
 } // namespace platform

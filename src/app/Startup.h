@@ -4,7 +4,7 @@
 
 struct UComon;
 
-namespace shell
+namespace app
 {
 
 // MASTER, PROJECTS and LANGUAGE beside the executable, one level each, in this order. A folder
@@ -29,4 +29,4 @@ void saveSettings(const UComon &state);
 // The update-check timer runs only while internet use and the update check are both allowed.
 bool updateTimerWanted(const UComon &state);
 
-} // namespace shell
+} // namespace app

@@ -4,7 +4,7 @@
 
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include "platform/Paths.h"
-#include "shell/Product.h"
-#include "shell/ProjectStore.h"
-#include "shell/Settings.h"
-#include "shell/UComon.h"
+#include "app/Product.h"
+#include "app/ProjectStore.h"
+#include "app/Settings.h"
+#include "app/UComon.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace shell
+namespace app
 {
 
 void createFolders(const UComon &state)
@@ -51,4 +51,4 @@ bool updateTimerWanted(const UComon &state)
     return state.EnableInternet && state.EnableUpdateCheck;
 }
 
-} // namespace shell
+} // namespace app

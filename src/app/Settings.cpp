@@ -1,7 +1,7 @@
-#include "shell/Settings.h"
+#include "app/Settings.h"
 
 #include "platform/Errors.h"
-#include "shell/UComon.h"
+#include "app/UComon.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "shell/ProjectStore.h"
+#include "app/ProjectStore.h"
 
 #include "platform/Paths.h"
 
