@@ -48,13 +48,13 @@ void writeFullProject(const QString &projectDir)
     values[pargen::DMX_DMX] = QStringLiteral("0");
     values[pargen::Num_Channels] = QStringLiteral("256");
     values[pargen::Start_Channels] = QStringLiteral("17");
-    pargen::write(state.ParGenFile, values);
+    pargen::write(state.ParGenFile, values, state.ProjectDir);
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels;
     for (int k = 0; k < dmxdoc::ChannelCount; ++k) {
         channels[std::size_t(k)].level = QString::number((k * 37) % 256);
         channels[std::size_t(k)].mnemonic = QStringLiteral("Stage left dimmer %1").arg(k + 1);
     }
-    dmxdoc::write(state.DmxDefaultsFile, channels);
+    dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
 }
 
 double median(std::vector<double> samples)

@@ -40,9 +40,13 @@ int run(const QStringList &args, Streams io)
     const UComon state = projectState(projectDir);
     image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
     builder.Build_Bin();
-    const QString target = output.isEmpty() ? state.imagePath() : output;
-    builder.Save_Bin(target);
-    io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
+    if (output.isEmpty()) {
+        output = state.imagePath();
+        builder.Save_Bin(output, state.ProjectDir); // the project's own image stays in the project
+    } else {
+        builder.Save_Bin(output); // a file the user names is the user's choice
+    }
+    io.out << "wrote " << QDir::toNativeSeparators(output) << " (" << builder.image().size() << " bytes)\n";
     return 0;
 }
 
@@ -57,7 +61,8 @@ const Command BuildImage{
     "  --output FILE   write the image to FILE instead\n"
     "\n"
     "The file is replaced as a whole: when a document is not well-formed XML or the file cannot\n"
-    "be written, nothing is written and an earlier image stays as it was.\n"
+    "be written, nothing is written and an earlier image stays as it was. Where bin/bank.bin\n"
+    "or bin/ is a symbolic link that leads out of PROJECT_DIR, the image is refused.\n"
     "\n"
     "Exit status: 0 written; 1 a malformed document, a missing project folder or a failed\n"
     "write (the reason on standard error); 2 wrong use.\n"

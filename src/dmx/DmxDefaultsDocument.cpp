@@ -47,9 +47,9 @@ xml::Document toDocument(const std::array<Channel, ChannelCount> &channels)
     return xml::Document::withRootAndComment(std::move(root), product::VersionComment);
 }
 
-void write(const QString &path, const std::array<Channel, ChannelCount> &channels)
+void write(const QString &path, const std::array<Channel, ChannelCount> &channels, const QString &projectDir)
 {
-    toDocument(channels).save(path);
+    toDocument(channels).save(path, projectDir);
 }
 
 } // namespace dmxdoc

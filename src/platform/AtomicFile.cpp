@@ -47,7 +47,7 @@ void replaceFile(const QString &path, const QByteArray &data)
     replace(path, QDir::toNativeSeparators(path), data);
 }
 
-void replaceFileInside(const QString &folder, const QString &path, const QByteArray &data)
+void replaceFileInside(const QString &path, const QByteArray &data, const QString &folder)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QString realFolder = realPathOf(folder);

@@ -16,7 +16,7 @@ void replaceFile(const QString &path, const QByteArray &data);
 // link on the way (a final one that dangles included), really lies outside the real folder,
 // throws FileError before anything is written. A folder that is itself reached through a link
 // is fine: real paths are compared.
-void replaceFileInside(const QString &folder, const QString &path, const QByteArray &data);
+void replaceFileInside(const QString &path, const QByteArray &data, const QString &folder);
 
 // Writes all of data to an open device; throws FileError (naming what) if it cannot.
 void writeAll(QIODevice &device, const QByteArray &data, const QString &what);

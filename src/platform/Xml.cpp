@@ -400,9 +400,9 @@ QByteArray Document::serialize(Layout layout) const
     return out;
 }
 
-void Document::save(const QString &path, Layout layout) const
+void Document::save(const QString &path, const QString &folder, Layout layout) const
 {
-    platform::replaceFile(path, serialize(layout));
+    platform::replaceFileInside(path, serialize(layout), folder);
 }
 
 } // namespace xml

@@ -107,8 +107,9 @@ public:
     // UTF-8, without an XML declaration. A value holding a character that XML cannot
     // contain throws platform::Error.
     QByteArray serialize(Layout layout = Layout::Indented) const;
-    // Replaces the file atomically; throws platform::FileError.
-    void save(const QString &path, Layout layout = Layout::Indented) const;
+    // Replaces the file atomically where it stays inside folder (see
+    // platform::replaceFileInside); throws platform::FileError.
+    void save(const QString &path, const QString &folder, Layout layout = Layout::Indented) const;
 
 private:
     std::vector<Node> m_topLevel;

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -137,7 +138,7 @@ void TestDmxDocument::writtenDocumentStructure()
     channels.channels[0] = {QStringLiteral("007"), QStringLiteral("Front \"wash\" <L>")};
     channels.channels[511] = {QStringLiteral("$FF"), QString()};
     const QString path = dir.filePath(QStringLiteral("written.xml"));
-    dmxdoc::write(path, channels.channels);
+    dmxdoc::write(path, channels.channels, dir.path());
 
     const QByteArray bytes = testsupport::readFile(path);
     QVERIFY2(bytes.startsWith("<DMX_Default_Values>"), "no declaration, the root comes first");
@@ -196,7 +197,7 @@ void TestDmxDocument::writeThenReadKeepsEveryTextAsTyped()
     for (int k = 0; k < dmxdoc::ChannelCount; ++k)
         written.channels[std::size_t(k)] = {levels[k % levels.size()], mnemonics[k % mnemonics.size()]};
     const QString path = dir.filePath(QStringLiteral("roundtrip.xml"));
-    dmxdoc::write(path, written.channels);
+    dmxdoc::write(path, written.channels, dir.path());
 
     const auto read = dmxdoc::read(path);
     QVERIFY(read);
@@ -210,8 +211,17 @@ void TestDmxDocument::writeThenReadKeepsEveryTextAsTyped()
 void TestDmxDocument::writeFailureThrows()
 {
     dmxdoc::Channels channels;
-    QVERIFY_THROWS_EXCEPTION(platform::FileError,
-                             dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")), channels.channels));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")),
+                                                                channels.channels, dir.path()));
+
+    // A document that links out of the project folder is refused, and the file outside kept.
+    const QString outside = dir.write(QStringLiteral("outside.xml"), "keep");
+    const QString project = dir.filePath(QStringLiteral("P"));
+    QVERIFY(QDir().mkpath(project));
+    const QString linked = project + QStringLiteral("/DMX_Default_Values.xml");
+    QVERIFY(QFile::link(outside, linked));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, dmxdoc::write(linked, channels.channels, project));
+    QCOMPARE(testsupport::readFile(outside), QByteArray("keep"));
 }
 
 QTEST_GUILESS_MAIN(TestDmxDocument)

@@ -166,7 +166,7 @@ void TestAtomicFile::staysInsideItsFolder()
 
     if (landsAt.isEmpty()) {
         try {
-            platform::replaceFileInside(folder, path, "image");
+            platform::replaceFileInside(path, "image", folder);
             QFAIL("a write left its folder");
         } catch (const platform::FileError &e) {
             QVERIFY2(e.text().contains(QStringLiteral("outside the folder")), qPrintable(e.text()));
@@ -176,7 +176,7 @@ void TestAtomicFile::staysInsideItsFolder()
                  QStringList{QStringLiteral("victim.bin")});
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("PROJECTS/bank.bin"))));
     } else {
-        platform::replaceFileInside(folder, path, "image");
+        platform::replaceFileInside(path, "image", folder);
         QCOMPARE(testsupport::readFile(root.filePath(landsAt)), QByteArray("image"));
         for (const QString &link : links) // links are kept, not replaced by files
             QVERIFY(QFileInfo(root.filePath(link.section(QStringLiteral(" -> "), 0, 0))).isSymLink());

@@ -248,7 +248,7 @@ void TestXml::refusesToWriteCharactersXmlCannotHold()
 
     testsupport::TempExeDir dir;
     const QString path = dir.write(QStringLiteral("kept.xml"), "<old/>");
-    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path));
+    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path, dir.path()));
     QCOMPARE(testsupport::readFile(path), QByteArray("<old/>"));
 }
 
