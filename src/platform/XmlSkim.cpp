@@ -118,7 +118,9 @@ public:
         while (m_p != m_end && isNameChar(*m_p))
             ++m_p;
         out = QByteArrayView(start, m_p - start);
-        return !(out.size() >= 3 && QByteArrayView(out.first(3)).compare("xml", Qt::CaseInsensitive) == 0);
+        const bool reserved
+            = out.size() >= 3 && (start[0] | 0x20) == 'x' && (start[1] | 0x20) == 'm' && (start[2] | 0x20) == 'l';
+        return !reserved;
     }
 
     // At "&": a named or character reference; blank tells whether it stands for whitespace.
