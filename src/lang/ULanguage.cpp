@@ -5,6 +5,8 @@
 #include "platform/ReadFile.h"
 
 #include <QFileInfo>
+
+#include <optional>
 #include <QStringDecoder>
 
 namespace {
@@ -40,6 +42,32 @@ QString decodeCp1252(QByteArrayView bytes)
     return out;
 }
 
+// Calls apply on each line of content: lines end with CR LF, LF or CR.
+template<typename View, typename Apply>
+void forEachLine(View content, Apply apply)
+{
+    qsizetype start = 0;
+    const qsizetype n = content.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || content[i] == '\n' || content[i] == '\r') {
+            apply(content.sliced(start, i - start));
+            if (i + 1 < n && content[i] == '\r' && content[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+}
+
+// The file's text as UTF-8, when it is UTF-8: after its byte-order mark, or valid without one.
+std::optional<QByteArrayView> utf8Text(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.sliced(3).isValidUtf8() ? std::optional(bytes.sliced(3)) : std::nullopt;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !bytes.isValidUtf8())
+        return std::nullopt;
+    return bytes;
+}
+
 // An unpaired surrogate is no character: kept, it would come out of the template as a
 // replacement character or an escape, and the file would not load back to the same table.
 QString withoutLoneSurrogates(QString text)
@@ -73,22 +101,27 @@ bool TextTable::Load_Language_File(const QString &path, QString *failure)
             *failure = e.text();
         return false;
     }
-    applyLanguageText(decodeLanguageFile(bytes));
+    // UTF-8, the usual case, is decoded a line at a time into one small buffer: decoding the
+    // whole file first would fill twice its size of fresh memory, which a first load at
+    // start-up pays for page by page.
+    if (const std::optional<QByteArrayView> utf8 = utf8Text(bytes)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString buffer;
+        forEachLine(*utf8, [&](QByteArrayView line) {
+            if (buffer.size() < line.size())
+                buffer.resize(line.size());
+            const QChar *end = decoder.appendToBuffer(buffer.data(), line);
+            applyLine(QStringView(buffer.constData(), end - buffer.constData()));
+        });
+    } else {
+        applyLanguageText(decodeLanguageFile(bytes));
+    }
     return true;
 }
 
 void TextTable::applyLanguageText(QStringView content)
 {
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || content[i] == u'\n' || content[i] == u'\r') {
-            applyLine(content.mid(start, i - start));
-            if (i + 1 < n && content[i] == u'\r' && content[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
+    forEachLine(content, [this](QStringView line) { applyLine(line); });
 }
 
 void TextTable::applyLine(QStringView rawLine)
