@@ -85,6 +85,10 @@ Node::~Node()
         return;
     std::vector<Node> pending = std::move(children);
     while (!pending.empty()) {
+        if (pending.back().children.empty()) {
+            pending.pop_back(); // a leaf goes at once
+            continue;
+        }
         Node last = std::move(pending.back());
         pending.pop_back();
         // Its children move up to the list; what is left of them has no children of its own.
