@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,23 +72,39 @@ double medianMs(int runs, const std::function<void()> &work)
     return median(std::move(ms));
 }
 
-// In the fresh process: the shared state's table, then the first load; prints milliseconds.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// In the fresh process: the shared state's table, then the first load; prints milliseconds
+// of wall time and of processor time.
 int firstLoad(const char *languageDir)
 {
     TextTable table;
     QString name = QStringLiteral("Italiano");
+    const double cpuStart = cpuMs();
     QElapsedTimer t;
     t.start();
     Load_Language(table, QString::fromLocal8Bit(languageDir), name);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double cpu = cpuMs() - cpuStart;
     if (!appliedAsExpected(table))
         return 1;
-    std::printf("%.6f\n", ms);
+    std::printf("%.6f %.6f\n", ms, cpu);
     return 0;
 }
 
-// Starts this program again for one first load and reads its figure.
-double coldSample(const char *self, const QString &languageDir)
+struct Sample
+{
+    double wallMs;
+    double cpuMs;
+};
+
+// Starts this program again for one first load and reads its figures.
+Sample coldSample(const char *self, const QString &languageDir)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -111,7 +128,10 @@ double coldSample(const char *self, const QString &languageDir)
         std::fprintf(stderr, "bench_language: the fresh process failed\n");
         std::exit(1);
     }
-    return std::atof(text);
+    Sample s{};
+    if (std::sscanf(text, "%lf %lf", &s.wallMs, &s.cpuMs) != 2)
+        std::exit(1);
+    return s;
 }
 
 } // namespace
@@ -143,10 +163,13 @@ int main(int argc, char **argv)
     }
     file.close();
 
-    std::vector<double> cold;
-    for (int i = 0; i < coldRuns; ++i)
-        cold.push_back(coldSample(argv[0], dir.path()));
-    const double coldMs = median(cold);
+    std::vector<double> coldWall, coldCpu;
+    for (int i = 0; i < coldRuns; ++i) {
+        const Sample s = coldSample(argv[0], dir.path());
+        coldWall.push_back(s.wallMs);
+        coldCpu.push_back(s.cpuMs);
+    }
+    const double coldMs = median(coldWall);
 
     // Every load starts from the English defaults, as start-up and a language change do.
     TextTable table;
@@ -166,6 +189,7 @@ int main(int argc, char **argv)
     std::printf("  first load in a fresh process, median of %d processes           %7.3f ms  (goal: at most %.0f ms)"
                 " -> %s\n",
                 coldRuns, coldMs, ColdGoalMs, coldMs <= ColdGoalMs ? "met" : "NOT met");
+    std::printf("    processor time of those first loads, median                   %7.3f ms\n", median(coldCpu));
     std::printf("  warm load (Load_Language), median of %d runs                    %7.3f ms  (goal: under %.0f ms)"
                 " -> %s\n",
                 runs, loadLanguage, WarmGoalMs, loadLanguage < WarmGoalMs ? "met" : "NOT met");

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include <optional>
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace {
@@ -58,15 +58,48 @@ void forEachLine(View content, Apply apply)
     }
 }
 
-// The file's text as UTF-8, when it is UTF-8: after its byte-order mark, or valid without one.
-std::optional<QByteArrayView> utf8Text(QByteArrayView bytes)
+// The length of the UTF-8 sequence that starts with byte c (1 for anything that starts none).
+qsizetype sequenceLength(char c)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.sliced(3).isValidUtf8() ? std::optional(bytes.sliced(3)) : std::nullopt;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !bytes.isValidUtf8())
-        return std::nullopt;
-    return bytes;
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
 }
+
+// Whether bytes that arrive in pieces are valid UTF-8 as a whole.
+class Utf8Check
+{
+public:
+    void add(QByteArrayView piece)
+    {
+        if (!m_valid)
+            return;
+        if (!m_open.isEmpty()) { // the sequence the last piece began
+            const qsizetype missing = sequenceLength(m_open.front()) - m_open.size();
+            const qsizetype taken = std::min(missing, piece.size());
+            m_open.append(piece.first(taken));
+            piece = piece.sliced(taken);
+            if (taken < missing)
+                return;
+            m_valid = QByteArrayView(m_open).isValidUtf8();
+            m_open.clear();
+        }
+        qsizetype open = 0; // the bytes of a sequence the next piece completes
+        for (qsizetype i = 1; i <= std::min<qsizetype>(3, piece.size()); ++i) {
+            const char c = piece[piece.size() - i];
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                open = sequenceLength(c) > i ? i : 0;
+                break;
+            }
+        }
+        m_valid = m_valid && piece.first(piece.size() - open).isValidUtf8();
+        m_open = piece.last(open).toByteArray();
+    }
+    bool valid() const { return m_valid && m_open.isEmpty(); }
+
+private:
+    QByteArray m_open;
+    bool m_valid = true;
+};
 
 // An unpaired surrogate is no character: kept, it would come out of the template as a
 // replacement character or an escape, and the file would not load back to the same table.
@@ -93,28 +126,61 @@ void TextTable::Build_Default_Texts()
 
 bool TextTable::Load_Language_File(const QString &path, QString *failure)
 {
-    QByteArray bytes;
+    // UTF-8, the usual case, is read in pieces and decoded a line at a time into one small
+    // buffer: a buffer of the whole file, and the whole text decoded from it, would fill three
+    // times the file's size of fresh memory, which a first load at start-up pays page by page.
+    // The encoding needs the whole file (one bad byte makes it Windows-1252): a first pass
+    // decides it.
     try {
-        bytes = platform::readWholeFile(path, FileSizeLimit);
+        Utf8Check check;
+        QByteArray start;
+        platform::readFileInPieces(path, FileSizeLimit, [&](QByteArrayView piece) {
+            if (start.isEmpty())
+                start = piece.first(std::min<qsizetype>(3, piece.size())).toByteArray();
+            check.add(piece);
+        });
+        if (!check.valid() || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+            applyLanguageText(decodeLanguageFile(platform::readWholeFile(path, FileSizeLimit)));
+            return true;
+        }
+        // A byte-order mark inside a line is a character, as it is when the whole is decoded.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString decoded;
+        auto applyUtf8Line = [&](QByteArrayView line) {
+            if (decoded.size() < line.size())
+                decoded.resize(line.size());
+            const QChar *end = decoder.appendToBuffer(decoded.data(), line);
+            applyLine(QStringView(decoded.constData(), end - decoded.constData()));
+        };
+        // A line split between two pieces is gathered here. CR and LF each end a line: the
+        // empty line between the two of a CR LF is ignored like any empty line.
+        QByteArray partial;
+        bool atStart = start.startsWith("\xEF\xBB\xBF");
+        platform::readFileInPieces(path, FileSizeLimit, [&](QByteArrayView piece) {
+            if (atStart && piece.startsWith("\xEF\xBB\xBF")) // the file's byte-order mark
+                piece = piece.sliced(3);
+            atStart = false;
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                if (piece[i] != '\n' && piece[i] != '\r')
+                    continue;
+                if (partial.isEmpty()) {
+                    applyUtf8Line(piece.sliced(from, i - from));
+                } else {
+                    partial.append(piece.sliced(from, i - from));
+                    applyUtf8Line(partial);
+                    partial.clear();
+                }
+                from = i + 1;
+            }
+            partial.append(piece.sliced(from));
+        });
+        applyUtf8Line(partial);
     } catch (const platform::FileError &e) {
         if (failure)
             *failure = e.text();
         return false;
-    }
-    // UTF-8, the usual case, is decoded a line at a time into one small buffer: decoding the
-    // whole file first would fill twice its size of fresh memory, which a first load at
-    // start-up pays for page by page.
-    if (const std::optional<QByteArrayView> utf8 = utf8Text(bytes)) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString buffer;
-        forEachLine(*utf8, [&](QByteArrayView line) {
-            if (buffer.size() < line.size())
-                buffer.resize(line.size());
-            const QChar *end = decoder.appendToBuffer(buffer.data(), line);
-            applyLine(QStringView(buffer.constData(), end - buffer.constData()));
-        });
-    } else {
-        applyLanguageText(decodeLanguageFile(bytes));
     }
     return true;
 }

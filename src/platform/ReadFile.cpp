@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,19 +35,12 @@ struct Descriptor
     }
 };
 
-} // namespace
-
-QString sizeText(qint64 bytes)
-{
-    if (bytes % MiB == 0)
-        return QStringLiteral("%1 MiB").arg(bytes / MiB);
-    return QStringLiteral("%1 bytes").arg(bytes);
-}
-
-QByteArray readWholeFile(const QString &path, qint64 limit)
+// The descriptor of path, open for reading, when it is a regular file of at most limit bytes;
+// size gets its size.
+int openRegularFile(const QString &path, qint64 limit, qint64 &size)
 {
     // Non-blocking, so that a FIFO swapped in after any check cannot hold the open.
-    const Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
         fail(path, qt_error_string(errno));
     struct stat status{};
@@ -58,10 +52,38 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
         fail(path, QStringLiteral("not a regular file"));
     if (status.st_size > limit)
         tooLarge(path, limit);
+    size = status.st_size;
+    return std::exchange(file.fd, -1);
+}
 
+// Up to size bytes; 0 at the end of the file.
+qsizetype readSome(int fd, char *into, qsizetype size, const QString &path)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, std::size_t(size));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            fail(path, qt_error_string(errno));
+    }
+}
+
+} // namespace
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes % MiB == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / MiB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+QByteArray readWholeFile(const QString &path, qint64 limit)
+{
+    qint64 size = 0;
+    const Descriptor file{openRegularFile(path, limit, size)};
     // One byte more than the size, to see the end in the first read; a file that grows
     // meanwhile is still held to the limit.
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
@@ -69,11 +91,7 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
                 tooLarge(path, limit);
             bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(used) * 2)));
         }
-        const ssize_t got = ::read(file.fd, bytes.data() + used, size_t(bytes.size() - used));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(path, qt_error_string(errno));
+        const qsizetype got = readSome(file.fd, bytes.data() + used, bytes.size() - used, path);
         if (got == 0)
             break;
         used += got;
@@ -82,6 +100,20 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
         tooLarge(path, limit);
     bytes.truncate(used);
     return bytes;
+}
+
+void readFileInPieces(const QString &path, qint64 limit, const std::function<void(QByteArrayView)> &consume)
+{
+    qint64 size = 0;
+    const Descriptor file{openRegularFile(path, limit, size)};
+    char piece[16 * 1024];
+    qint64 total = 0;
+    while (const qsizetype got = readSome(file.fd, piece, sizeof piece, path)) {
+        total += got;
+        if (total > limit)
+            tooLarge(path, limit);
+        consume(QByteArrayView(piece, got));
+    }
 }
 
 } // namespace platform

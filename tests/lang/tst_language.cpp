@@ -43,6 +43,8 @@ private slots:
     void templateLinesLoadBack();
     void loneSurrogatesBecomeReplacementCharacters_data();
     void loneSurrogatesBecomeReplacementCharacters();
+    void fileReadInPiecesAsWhenDecodedWhole_data();
+    void fileReadInPiecesAsWhenDecodedWhole();
     void languageNameStaysInLanguageFolder_data();
     void languageNameStaysInLanguageFolder();
 };
@@ -229,6 +231,41 @@ void TestLanguage::loneSurrogatesBecomeReplacementCharacters()
         table.applyLanguageText(decodeLanguageFile(utf16(QStringLiteral("STR7 =") + written, littleEndian)));
         QCOMPARE(table.text(7), read);
     }
+}
+
+void TestLanguage::fileReadInPiecesAsWhenDecodedWhole_data()
+{
+    // Files of some 200 KiB, so that lines and characters of every length in UTF-8 fall across
+    // the pieces a file is read in.
+    QTest::addColumn<QByteArray>("bytes");
+    QString text;
+    for (int i = 0; i < TextTable::TextCount; ++i) {
+        text += QStringLiteral("STR%1 =%2 \u00E9\u20AC\U0001F600%5 %3 %4")
+                    .arg(i)
+                    .arg(QString(i % 97, u'x'))
+                    .arg(i % 3 ? QString() : QStringLiteral("\uFEFF"))
+                    .arg(i % 7 ? QString() : QStringLiteral("/#/ remark"))
+                    .arg(QStringLiteral("\u20AC\U0001F600").repeated(i % 5));
+        text += i % 3 == 0 ? QStringLiteral("\r\n") : i % 3 == 1 ? QStringLiteral("\n") : QStringLiteral("\r");
+    }
+    QTest::newRow("utf-8") << text.toUtf8();
+    QTest::newRow("utf-8 with mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    QTest::newRow("windows-1252, one bad byte near the end") << text.toUtf8() + "STR5 =\xE9";
+    QTest::newRow("windows-1252, a sequence cut at the end") << text.toUtf8() + "STR5 =\xE2\x82";
+}
+
+void TestLanguage::fileReadInPiecesAsWhenDecodedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    testsupport::TempExeDir dir;
+    TextTable loaded;
+    QVERIFY(loaded.Load_Language_File(dir.write(QStringLiteral("Big.lng"), bytes)));
+    TextTable whole;
+    whole.applyLanguageText(decodeLanguageFile(bytes));
+    for (int i = 0; i < TextTable::TextCount; ++i)
+        QCOMPARE(loaded.text(i), whole.text(i));
+    QVERIFY(loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00E9"))
+            || loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00C3"))); // UTF-8 read as 1252
 }
 
 void TestLanguage::languageNameStaysInLanguageFolder_data()
