@@ -5,9 +5,9 @@
 #include "platform/ReadFile.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
-#include <QStringDecoder>
 
 namespace {
 

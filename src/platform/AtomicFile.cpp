@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -54,6 +56,8 @@ void replaceFileInside(const QString &path, const QByteArray &data, const QStrin
     if (realFolder.isEmpty())
         fail(shown, QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder)));
     const QString target = realWritePath(path);
+    if (target.isEmpty())
+        fail(shown, qt_error_string(ELOOP));
     if (!isInside(target, realFolder))
         fail(shown, QStringLiteral("it leads to \"%1\", outside the folder \"%2\"")
                         .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(folder)));

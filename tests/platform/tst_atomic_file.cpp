@@ -136,6 +136,9 @@ void TestAtomicFile::staysInsideItsFolder_data()
         << "bin/bank.bin" << "";
     QTest::newRow("folder link to outside")
         << "P" << QStringList{"PROJECTS/P/out -> @/outside"} << "out/bank.bin" << "";
+    QTest::newRow("links that go round")
+        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> next", "PROJECTS/P/bin/next -> bank.bin"} << "bin/bank.bin"
+        << "";
     QTest::newRow("dot-dot out of the folder") << "P" << QStringList() << "../bank.bin" << "";
     QTest::newRow("link that stays inside")
         << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> ../image.bin"} << "bin/bank.bin" << "PROJECTS/P/image.bin";
@@ -169,7 +172,8 @@ void TestAtomicFile::staysInsideItsFolder()
             platform::replaceFileInside(path, "image", folder);
             QFAIL("a write left its folder");
         } catch (const platform::FileError &e) {
-            QVERIFY2(e.text().contains(QStringLiteral("outside the folder")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("outside the folder")) || e.text().contains(qt_error_string(ELOOP)),
+                     qPrintable(e.text()));
         }
         QCOMPARE(testsupport::readFile(victim), Victim);
         QCOMPARE(QDir(root.filePath(QStringLiteral("outside"))).entryList(QDir::Files),
