@@ -14,7 +14,10 @@ const QString Extension = QStringLiteral(".lng");
 // permission bits themselves: root, who may write anything, sees the same list as a user.
 bool hasWriteBit(const QFileInfo &file)
 {
-    return file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    // One flag at a time: asking for all of them also makes Qt ask the system what this
+    // user may do, three calls per file that 1000 languages would notice.
+    return file.permission(QFileDevice::WriteOwner) || file.permission(QFileDevice::WriteGroup)
+        || file.permission(QFileDevice::WriteOther);
 }
 
 } // namespace
