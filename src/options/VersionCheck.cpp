@@ -133,7 +133,8 @@ void AutomaticCheck::switchTimer()
     if (!app::updateTimerWanted(m_state)) {
         m_timer->stop();
         m_query->cancel();
-    } else if (!m_query->isRunning()) {
+    } else if (!m_query->isRunning() && !m_timer->isActive()) {
+        // A timer already counting keeps its time: OK again does not put the check off.
         m_timer->start();
     }
 }

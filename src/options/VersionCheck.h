@@ -79,9 +79,9 @@ class AutomaticCheck : public QObject
 public:
     AutomaticCheck(const UComon &state, QTimer *timer, QObject *parent = nullptr);
 
-    // Starts the timer when both preferences are on, stops it otherwise. While a check is in
-    // flight the timer stays off (the result starts it again); when the preferences go off
-    // the check in flight is dropped.
+    // Starts the timer when both preferences are on, stops it otherwise. A timer already
+    // running keeps counting; while a check is in flight the timer stays off (the result
+    // starts it again); when the preferences go off the check in flight is dropped.
     void switchTimer();
     bool isChecking() const { return m_query->isRunning(); }
 

@@ -233,12 +233,17 @@ void TestVersionCheck::automaticCheck()
     platform::installHttpGet(&http);
     QTimer timer;
     timer.setInterval(options::FirstCheckDelayMs);
+    timer.setTimerType(Qt::PreciseTimer); // its remaining time without the slack of a coarse one
     options::AutomaticCheck check(state, &timer);
     QSignalSpy checked(&check, &options::AutomaticCheck::checked);
 
     check.switchTimer();
     QVERIFY(timer.isActive());
     QCOMPARE(timer.interval(), 60000);
+    // Switching again (OK pressed again) does not start the minute over.
+    QTest::qWait(100);
+    check.switchTimer();
+    QVERIFY(timer.remainingTime() <= 60000 - 50);
     timer.setInterval(1);
     QTRY_COMPARE(http.calls.load(), 1);
     // Off while the check runs; switching (as after OK) does not start it under the check.
