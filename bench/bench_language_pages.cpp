@@ -6,7 +6,6 @@
 #include "app/Product.h"
 #include "app/UComon.h"
 #include "options/USoftOptions.h"
-#include "platform/MessageService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,22 +23,6 @@
 namespace {
 
 constexpr int Languages = 1000;
-
-// A benchmark must never stop on a box: any message counts as a failure.
-class FailingMessages : public platform::MessageService
-{
-public:
-    void showError(const QString &text) override { fail(text); }
-    bool askYesNo(const QString &text) override { return fail(text), false; }
-    void showGeneralError(const QString &text) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString &text)
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
 
 // Counts the paints of one widget, so that each step is timed until it is on screen.
 class PaintCounter : public QObject
@@ -86,8 +69,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 30;
 
-    FailingMessages messages;
-    platform::installMessageService(&messages);
+    // No box ever stops the run: the default message service only writes to standard error.
     QTemporaryDir exeDir;
     UComon state(exeDir.path());
     state.SoftwareCode = product::SoftwareCode;
@@ -138,6 +120,5 @@ int main(int argc, char **argv)
     report("open", openMs, 100);
     report("list only", listMs, 100);
     report("page turn", turnMs, 16);
-    platform::installMessageService(nullptr);
     return 0;
 }

@@ -82,6 +82,15 @@ QPixmap loadFlag(const QString &path)
     return flag;
 }
 
+// A tab page; its caption comes with the texts.
+QWidget *addPage(QTabWidget *tabs, const char *name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(page, QString());
+    return page;
+}
+
 QCheckBox *makeCheckBox(QWidget *parent, const char *name, QPoint pos)
 {
     auto *box = new QCheckBox(parent);
@@ -145,9 +154,7 @@ TFSoftOptions::~TFSoftOptions()
 
 void TFSoftOptions::createLanguageTab()
 {
-    TS_Language = new QWidget;
-    TS_Language->setObjectName(QStringLiteral("TS_Language"));
-    PC_Options->addTab(TS_Language, QString());
+    TS_Language = addPage(PC_Options, "TS_Language");
 
     L_Sel_Lang = look::makeLabel(TS_Language, "L_Sel_Lang", {12, 11});
     for (std::size_t k = 0; k < I_L.size(); ++k) {
@@ -177,9 +184,7 @@ void TFSoftOptions::createLanguageTab()
 
 void TFSoftOptions::createConnectionTab()
 {
-    TS_Con_Options = new QWidget;
-    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
-    PC_Options->addTab(TS_Con_Options, QString());
+    TS_Con_Options = addPage(PC_Options, "TS_Con_Options");
 
     CB_En_Con = makeCheckBox(TS_Con_Options, "CB_En_Con", {12, 16});
     CB_Update = makeCheckBox(TS_Con_Options, "CB_Update", {36, 47});
@@ -193,9 +198,7 @@ void TFSoftOptions::createConnectionTab()
 
 void TFSoftOptions::createSettingsTab()
 {
-    TS_Soft_Settings = new QWidget;
-    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
-    PC_Options->addTab(TS_Soft_Settings, QString());
+    TS_Soft_Settings = addPage(PC_Options, "TS_Soft_Settings");
 
     CB_Soft_Set_Jump_Table = makeCheckBox(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", {12, 16});
     CB_DoubleClick_Auto_Size = makeCheckBox(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", {12, 39});

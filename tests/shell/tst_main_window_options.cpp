@@ -22,6 +22,9 @@ using Answer = LocalHttpServer::Answer;
 
 namespace {
 
+// Where a query would fail at once without leaving the machine, for tests that send none.
+const QString NoServer = QStringLiteral("127.0.0.1:1");
+
 QByteArray settingsFile(bool internet, bool update, const QString &language = QStringLiteral("English"))
 {
     return QStringLiteral("<Conf_Settings><lastlang><language>%1</language></lastlang>"
@@ -117,7 +120,7 @@ void TestMainWindowOptions::answerOptions(bool internet, bool update, bool ok)
 
 void TestMainWindowOptions::okStoresThePreferencesAndSwitchesTheTimer()
 {
-    start(QStringLiteral("nv.invalid"));
+    start(NoServer);
     QVERIFY(!timer()->isActive());
     answerOptions(true, true, true);
     QVERIFY(timer()->isActive());
@@ -135,7 +138,7 @@ void TestMainWindowOptions::okStoresThePreferencesAndSwitchesTheTimer()
 
 void TestMainWindowOptions::cancelWritesNothing()
 {
-    start(QStringLiteral("nv.invalid"));
+    start(NoServer);
     answerOptions(true, true, false);
     QVERIFY(!QFileInfo::exists(settingsPath()));
     QVERIFY(!m_state->EnableInternet && !m_state->EnableUpdateCheck);
@@ -233,7 +236,7 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
 {
     m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
         "STR0 =Inizio\nSTR15 =Nuova configurazione\nSTR300 =Opzioni\nSTR400 =Comunicazione\n");
-    TFVeltranoreFirmWare &w = start(QStringLiteral("nv.invalid"));
+    TFVeltranoreFirmWare &w = start(NoServer);
     QString inDialog;
     testsupport::OnNextModal modal([&](QDialog *d) {
         m_services.messages.queueAnswer(true);
@@ -253,7 +256,7 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
     // Cancelled: the next start has English again.
     w.close();
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
-    start(QStringLiteral("nv.invalid"));
+    start(NoServer);
     QCOMPARE(control<QLabel>("L_Begin")->text(), QStringLiteral("Begin"));
 }
 
