@@ -1,5 +1,6 @@
 // The configurator's entry point: the application, the platform services, the shared state
 // on the folder of the executable and the main window, which creates everything else.
+#include "platform/CurlHttpGet.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
 #include "app/UComon.h"
@@ -9,6 +10,9 @@ int main(int argc, char **argv)
 {
     platform::GuardedApplication app(argc, argv);
     platform::installWidgetServices();
+    // The version check's client; it outlives the main window, which stops any query in flight.
+    platform::CurlHttpGet http;
+    platform::installHttpGet(&http);
 
     UComon state(QCoreApplication::applicationDirPath());
     TFVeltranoreFirmWare mainWindow(state);

@@ -157,7 +157,7 @@ void TestMainWindow::projectStepsAreRefusedWithoutAProject_data()
     QTest::newRow("New") << "Btn_New" << false << "TFNew_Project";
     QTest::newRow("Open") << "Btn_Open" << false << "TFOpenConf";
     QTest::newRow("Info") << "Btn_Info" << false << "TFAbout";
-    QTest::newRow("Options") << "Btn_Opz" << false << "";
+    QTest::newRow("Options") << "Btn_Opz" << false << "TFSoftOptions";
     QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true << "";
     QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true << "";
     QTest::newRow("Update Device") << "Btn_CreateBin" << true << "";
