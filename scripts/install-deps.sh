@@ -7,6 +7,7 @@ packages=(
   cmake g++ make          # build
   qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
   fonts-dejavu-core       # what "Verdana" resolves to on Debian
+  iputils-ping            # the echo client's last way for users without ICMP sockets
 )
 
 missing=()
