@@ -2,6 +2,7 @@
 // on the folder of the executable and the main window, which creates everything else.
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
+#include "app/SystemServices.h"
 #include "app/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     platform::GuardedApplication app(argc, argv);
     platform::installWidgetServices();
+    app::installSystemServices();
 
     UComon state(QCoreApplication::applicationDirPath());
     TFVeltranoreFirmWare mainWindow(state);
