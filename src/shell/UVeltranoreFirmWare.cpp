@@ -15,6 +15,7 @@
 #include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "update/UBootTCP.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -225,6 +226,7 @@ void TFVeltranoreFirmWare::createDialogs()
     m_openConf = createDialog<TFOpenConf>(LanguageOrder::OpenConf);
     m_about = new TFAbout(m_state, this);
     m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
+    m_bootTcp = createDialog<TFBootTCP>(LanguageOrder::BootTCP);
     m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
 }
 
@@ -341,6 +343,7 @@ void TFVeltranoreFirmWare::Update_Device()
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
     image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath());
+    m_bootTcp->exec();
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)
