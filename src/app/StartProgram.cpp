@@ -264,7 +264,8 @@ Launch planLaunch(const QString &program, const QStringList &arguments)
     return {QStringList{program} + arguments, {}};
 }
 
-void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo)
+void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
+                   const std::function<void()> &onStarted)
 {
     QString refusal;
     {
@@ -280,6 +281,8 @@ void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uin
         if (refusal.isEmpty()) {
             ExitWatcher watcher(child, pacer.semaphore());
             InputBlocker blocker;
+            if (onStarted)
+                onStarted();
             const std::uint32_t start = platform::clock().tickCount();
             for (;;) {
                 if (watcher.exited()) {
@@ -299,9 +302,10 @@ void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uin
         QStringLiteral("Cannot start \"%1\": %2.").arg(QDir::toNativeSeparators(NomeSW), refusal));
 }
 
-void ProgramStarter::run(const QString &program, const QStringList &arguments, bool hidden)
+void ProgramStarter::run(const QString &program, const QStringList &arguments, bool hidden,
+                         const StartedHandler &onStarted)
 {
-    Start_Program(program, arguments, hidden ? 1 : 0);
+    Start_Program(program, arguments, hidden ? 1 : 0, onStarted);
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace app {
 
@@ -37,17 +38,20 @@ Launch planLaunch(const QString &program, const QStringList &arguments);
 // installed clock; it never stops the program. tipo other than 0 gives the program no
 // terminal output: its standard input, output and error are /dev/null. A program that
 // cannot be started is reported through the general error report, naming it and the
-// reason; the caller learns nothing either way.
+// reason; the caller learns nothing either way, but onStarted runs once the program has
+// started, before the wait.
 //
 // While it waits, the events of the calling thread are processed after each pause, so the
 // windows keep painting, but what the user does (keys, mouse, closing a window) is dropped.
-void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo);
+void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
+                   const std::function<void()> &onStarted = {});
 
 // The runner that the GUI and veltrano-cli install: Start_Program, hidden meaning tipo 1.
 class ProgramStarter : public platform::ProgramRunner
 {
 public:
-    void run(const QString &program, const QStringList &arguments, bool hidden) override;
+    void run(const QString &program, const QStringList &arguments, bool hidden,
+             const StartedHandler &onStarted) override;
 };
 
 } // namespace app

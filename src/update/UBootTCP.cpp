@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 using namespace boottcp;
 
@@ -355,8 +356,10 @@ void TFBootTCP::Btn_UpdateClick()
         return;
     }
     {
-        const ToolRunningNotice notice(L_Tool_Running);
-        platform::programRunner().run(c.program, c.arguments, false);
+        // Shown only once the tool runs: a tool that cannot start is reported with nothing
+        // busy behind the report.
+        std::optional<ToolRunningNotice> notice;
+        platform::programRunner().run(c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
     }
     showCommandLine();
 }

@@ -91,9 +91,17 @@ RecordingRunner::~RecordingRunner()
     platform::installProgramRunner(nullptr);
 }
 
-void RecordingRunner::run(const QString &program, const QStringList &arguments, bool hidden)
+void RecordingRunner::run(const QString &program, const QStringList &arguments, bool hidden,
+                          const StartedHandler &onStarted)
 {
     calls.append({program, arguments, hidden});
+    if (refuse) {
+        if (during)
+            during();
+        return;
+    }
+    if (onStarted)
+        onStarted();
     if (during)
         during();
 }

@@ -91,8 +91,9 @@ private:
     qsizetype m_next = 0;
 };
 
-// A program runner that records each call instead of starting anything; during runs inside
-// the call, while the real runner would wait. Installed for the life of the object.
+// A program runner that records each call instead of starting anything. Unless refuse is
+// set (the program "cannot start"), it calls onStarted and then during, inside the call,
+// where the real runner would wait. Installed for the life of the object.
 class RecordingRunner : public platform::ProgramRunner
 {
 public:
@@ -104,10 +105,12 @@ public:
     };
     RecordingRunner();
     ~RecordingRunner() override;
-    void run(const QString &program, const QStringList &arguments, bool hidden) override;
+    void run(const QString &program, const QStringList &arguments, bool hidden,
+             const StartedHandler &onStarted) override;
 
     QList<Call> calls;
     std::function<void()> during;
+    bool refuse = false;
 };
 
 // A clock that the test moves: sleep advances it without waiting, and each reading advances

@@ -34,6 +34,7 @@ private slots:
     void aFailedPingAfterAFoundOneRefusesNext();
     void nextStoresTheAddressAsTyped();
     void optionsShapeTheCommandAndLastTheWholeRun();
+    void nothingWaitsBehindAToolThatCannotStart();
     void aMissingFirmwareImageIsShownAndTheToolStillStarts();
     void aDeletedProjectFolderStopsTheStart();
 
@@ -320,6 +321,21 @@ void TestBootTcp::optionsShapeTheCommandAndLastTheWholeRun()
     QVERIFY(!control<QCheckBox>("CB_Read_Firm")->isChecked());
     QVERIFY(control<QCheckBox>("CB_Conf")->isChecked());
     QVERIFY(!control<QCheckBox>("CB_Read_Conf")->isChecked());
+}
+
+void TestBootTcp::nothingWaitsBehindAToolThatCannotStart()
+{
+    open();
+    goToPage2();
+    // The runner reports the failure inside the call; the dialog shows no wait meanwhile.
+    m_runner->refuse = true;
+    bool waitingShown = true;
+    m_runner->during = [&] {
+        waitingShown = control<QLabel>("L_Tool_Running")->isVisible() || QApplication::overrideCursor();
+    };
+    click("Btn_Update");
+    QCOMPARE(m_runner->calls.size(), 1);
+    QVERIFY(!waitingShown);
 }
 
 void TestBootTcp::aMissingFirmwareImageIsShownAndTheToolStillStarts()
