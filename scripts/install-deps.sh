@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
   libcurl4-openssl-dev    # the HTTP client of the version check
   fonts-dejavu-core       # what "Verdana" resolves to on Debian
+  iputils-ping            # the echo client's last way for users without ICMP sockets
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "update/UBootTCP.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -231,6 +232,7 @@ void TFVeltranoreFirmWare::createDialogs()
     m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
     m_softOptions = createDialog<TFSoftOptions>(LanguageOrder::SoftOptions);
     connect(m_softOptions, &TFSoftOptions::languageChanged, this, &TFVeltranoreFirmWare::Change_Language);
+    m_bootTcp = createDialog<TFBootTCP>(LanguageOrder::BootTCP);
     m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
 }
 
@@ -364,6 +366,7 @@ void TFVeltranoreFirmWare::Update_Device()
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
     image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath());
+    m_bootTcp->exec();
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBootTCP;
 class TFDMXDefVal;
 class TFNew_Project;
 class TFOpenConf;
@@ -44,7 +45,8 @@ public:
     // Step 1: creates a project, or makes an existing one the active project.
     void Create_New_Project();
     void Open_Project();
-    // Step 4: builds the active project's configuration image and writes bin/bank.bin.
+    // Step 4: builds the active project's configuration image, writes bin/bank.bin and
+    // shows the Update Device dialog.
     void Update_Device();
 
 protected:
@@ -116,5 +118,6 @@ private:
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
     TFSoftOptions *m_softOptions = nullptr;
+    TFBootTCP *m_bootTcp = nullptr;
     TFDMXDefVal *m_dmxDefVal = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/CurlHttpGet.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
+#include "app/SystemServices.h"
 #include "app/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // The version check's client; it outlives the main window, which stops any query in flight.
     platform::CurlHttpGet http;
     platform::installHttpGet(&http);
+    app::installSystemServices();
 
     UComon state(QCoreApplication::applicationDirPath());
     TFVeltranoreFirmWare mainWindow(state);
