@@ -206,26 +206,12 @@ void TFVeltranoreFirmWare::createControls()
     Timer_Update->setInterval(60000);
 }
 
-void TFVeltranoreFirmWare::paintEvent(QPaintEvent *event)
+TFAbout &TFVeltranoreFirmWare::about()
 {
-    QWidget::paintEvent(event);
-    if (!m_dialogsCreated)
-        QMetaObject::invokeMethod(this, [this] { createDialogs(); }, Qt::QueuedConnection);
-}
-
-void TFVeltranoreFirmWare::createDialogs()
-{
-    if (m_dialogsCreated)
-        return;
-    m_dialogsCreated = true;
-    // Every dialog is created here once, for the whole run, in this order: TFNew_Project,
-    // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each but the
-    // About box is made with createDialog(), which enrols it in Change_Language.
-    m_newProject = createDialog<TFNew_Project>(LanguageOrder::NewProject);
-    m_openConf = createDialog<TFOpenConf>(LanguageOrder::OpenConf);
-    m_about = new TFAbout(m_state, this);
-    m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
-    m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
+    // Fixed English texts: the About box takes no part in a language change.
+    if (!m_about)
+        m_about = new TFAbout(m_state, this);
+    return *m_about;
 }
 
 void TFVeltranoreFirmWare::Set_Lang()
@@ -265,7 +251,6 @@ void TFVeltranoreFirmWare::showNameLines()
 
 void TFVeltranoreFirmWare::Change_Language()
 {
-    createDialogs();
     Set_Lang();
     for (const auto &setLang : m_dialogSetLang) {
         if (setLang)
@@ -293,7 +278,6 @@ void TFVeltranoreFirmWare::Set_Update_Timer()
 
 void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
 {
-    createDialogs();
     // Checked in this order. New, Open, Close, Info and Options work without a project.
     if (button == Btn_New)
         Create_New_Project();
@@ -302,15 +286,15 @@ void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
     else if (button == Btn_Close)
         close();
     else if (button == Btn_Info)
-        m_about->exec();
+        about().exec();
     else if (button == Btn_Opz)
         return; // the Software Options dialog is not built yet
     else if (!m_state.projectActive())
         platform::messages().showError(m_state.text(TxtProjectNotValid));
     else if (button == Btn_Prm_Gen)
-        m_parGen->exec();
+        dialog(m_parGen, LanguageOrder::ParGen).exec();
     else if (button == Btn_DMX_Default)
-        m_dmxDefVal->exec();
+        dialog(m_dmxDefVal, LanguageOrder::DMXDefVal).exec();
     else if (button == Btn_CreateBin)
         Update_Device();
 }
@@ -319,17 +303,18 @@ void TFVeltranoreFirmWare::Create_New_Project()
 {
     // The dialog makes the new project active itself; the settings file learns of it on
     // close or when the options are confirmed.
-    if (m_newProject->exec() == QDialog::Accepted)
+    if (dialog(m_newProject, LanguageOrder::NewProject).exec() == QDialog::Accepted)
         showNameLines();
 }
 
 void TFVeltranoreFirmWare::Open_Project()
 {
-    if (m_openConf->exec() != QDialog::Accepted)
+    TFOpenConf &openConf = dialog(m_openConf, LanguageOrder::OpenConf);
+    if (openConf.exec() != QDialog::Accepted)
         return;
     // OK always replaces the active project, also by the same one; an empty list leaves
     // no project active.
-    m_state.ProjectName = m_openConf->Name_Conf();
+    m_state.ProjectName = openConf.Name_Conf();
     m_state.ProjectDir = m_state.ProjectName.isEmpty() ? QString()
                                                        : platform::joinPath(m_state.ProjectsDir, m_state.ProjectName);
     showNameLines();
