@@ -36,6 +36,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char **environ;
@@ -167,7 +168,13 @@ private:
 struct Sample {
     double paintMs;
     double answerMs;
+    double cpuMs; // user and system time of the process, for reference
 };
+
+double ms(const timeval &t)
+{
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
 
 // One start of program until its window answers; then the process is killed (its shutdown is
 // not part of the start-up) and its windows are gone before the next start.
@@ -211,7 +218,8 @@ std::optional<Sample> startOnce(Display &x, const QByteArray &program)
     }
 
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage {};
+    wait4(pid, nullptr, 0, &usage);
     // Wait until the server has destroyed the window: the next program may get the same ids.
     for (qint64 gone = nowNs() + TimeoutNs; shown != XCB_NONE;) {
         const Event e = x.next(gone);
@@ -226,7 +234,8 @@ std::optional<Sample> startOnce(Display &x, const QByteArray &program)
             shown == XCB_NONE ? "map a window" : painted ? "answer" : "paint");
         return std::nullopt;
     }
-    return Sample { double(painted - spawned) / 1e6, double(answered - spawned) / 1e6 };
+    return Sample { double(painted - spawned) / 1e6, double(answered - spawned) / 1e6,
+        ms(usage.ru_utime) + ms(usage.ru_stime) };
 }
 
 double median(std::vector<double> v)
@@ -239,6 +248,7 @@ double median(std::vector<double> v)
 struct Series {
     std::vector<double> paint;
     std::vector<double> answer;
+    std::vector<double> cpu;
 };
 
 int run(int runs, const QByteArray &configurator, const QByteArray &hello)
@@ -262,21 +272,25 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
             if (i >= 0) {
                 series[p].paint.push_back(s->paintMs);
                 series[p].answer.push_back(s->answerMs);
+                series[p].cpu.push_back(s->cpuMs);
             }
         }
     }
 
     double paint[2];
     double answer[2];
-    std::printf("  median          exec to first paint   exec to answering input\n");
+    double cpu[2];
+    std::printf("  median          exec to first paint   exec to answering input   CPU time used\n");
     for (int p = 0; p < 2; ++p) {
         paint[p] = median(series[p].paint);
         answer[p] = median(series[p].answer);
-        std::printf("  %-14s  %8.1f ms           %8.1f ms\n", labels[p], paint[p], answer[p]);
+        cpu[p] = median(series[p].cpu);
+        std::printf("  %-14s  %8.1f ms           %8.1f ms               %6.1f ms\n", labels[p], paint[p], answer[p],
+            cpu[p]);
     }
     const double ratio = answer[1] / answer[0];
-    std::printf("  ratio configurator / hello world: first paint %.2f, answering input %.2f\n", paint[1] / paint[0],
-        ratio);
+    std::printf("  ratio configurator / hello world: first paint %.2f, answering input %.2f (CPU time %.2f)\n",
+        paint[1] / paint[0], ratio, cpu[1] / cpu[0]);
     std::printf("goal: answering input at most %.2f x hello world -> %s\n", GoalRatio,
         ratio <= GoalRatio ? "met" : "NOT met");
     return 0;
