@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make          # build
   qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
+  libfontconfig-dev       # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core       # what "Verdana" resolves to on Debian
 )
 

@@ -1,5 +1,6 @@
 // The configurator's entry point: the application, the platform services, the shared state
 // on the folder of the executable and the main window, which creates everything else.
+#include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
 #include "app/UComon.h"
@@ -7,10 +8,12 @@
 
 int main(int argc, char **argv)
 {
+    platform::FontConfigWarmUp fonts;
     platform::GuardedApplication app(argc, argv);
     platform::installWidgetServices();
 
     UComon state(QCoreApplication::applicationDirPath());
+    fonts.wait(); // the window measures its texts as it is made
     TFVeltranoreFirmWare mainWindow(state);
     mainWindow.show();
     return app.exec();

@@ -1,0 +1,29 @@
+// Reads the system's font configuration on a thread of its own while the application starts.
+#pragma once
+
+#include <thread>
+
+namespace platform
+{
+
+// Loading the font configuration (fontconfig parses every file of it and its font caches) is
+// the longest single step of a window's start-up on Linux, and Qt takes it on the GUI thread
+// when the first text is measured. It needs nothing from Qt, so the entry point starts it
+// before the application object and waits for it before the first window is made: the two
+// overlap instead of following each other. Qt then finds the configuration loaded.
+class FontConfigWarmUp
+{
+public:
+    FontConfigWarmUp();
+    ~FontConfigWarmUp();
+    FontConfigWarmUp(const FontConfigWarmUp &) = delete;
+    FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
+
+    // Returns once the configuration is loaded (or loading failed, which Qt then reports).
+    void wait();
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace platform
