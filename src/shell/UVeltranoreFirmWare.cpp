@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/Look.h"
 #include "app/Product.h"
 #include "platform/Paths.h"
@@ -154,36 +155,42 @@ void TFVeltranoreFirmWare::createControls()
     setFixedSize(ClientWidth, ClientHeight);
     look::centreOnScreen(this);
 
-    const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);
-    L_SW_Code = header.code;
-    L_SW_Desc = header.desc;
-
+    // First what measures no text, which needs no font: it is made while the font
+    // configuration may still be loading (FontConfigWarmUp).
     LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [] {});
     LL_Update->hide();
 
-    // Created in reading order, which is also the Tab order.
-    Btn_Info = makeIconButton(this, "Btn_Info", 516, look::Icon::Info);
-    Btn_Opz = makeIconButton(this, "Btn_Opz", 574, look::Icon::Options);
-    Btn_Close = makeIconButton(this, "Btn_Close", 632, look::Icon::Close);
-
-    L_Begin = look::makeLabel(this, "L_Begin", QPoint(16, 84));
-    makeGreyBold(L_Begin);
-    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
-    L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(87, 75));
-    L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
-
+    // Buttons in reading order, which is also the Tab order.
     using look::Hover;
     using look::Icon;
-    L_Step_1 = look::makeLabel(this, "L_Step_1", QPoint(16, 128));
+    Btn_Info = makeIconButton(this, "Btn_Info", 516, Icon::Info);
+    Btn_Opz = makeIconButton(this, "Btn_Opz", 574, Icon::Options);
+    Btn_Close = makeIconButton(this, "Btn_Close", 632, Icon::Close);
+    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
     Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
     Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
-    L_Step_2 = look::makeLabel(this, "L_Step_2", QPoint(16, 172));
     Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
-    L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
     Btn_DMX_Default = look::makePictureButton(this, "Btn_DMX_Default", stepButton(80, 200), Icon::Dmx);
-    L_Step_4 = look::makeLabel(this, "L_Step_4", QPoint(16, 260));
     Btn_CreateBin = look::makePictureButton(
         this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
+    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
+    // Their style sheets are applied now rather than when the window is shown.
+    for (QPushButton *button :
+        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })
+        button->ensurePolished();
+
+    platform::FontConfigWarmUp::awaitLoaded();
+    const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);
+    L_SW_Code = header.code;
+    L_SW_Desc = header.desc;
+    L_Begin = look::makeLabel(this, "L_Begin", QPoint(16, 84));
+    makeGreyBold(L_Begin);
+    L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(87, 75));
+    L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
+    L_Step_1 = look::makeLabel(this, "L_Step_1", QPoint(16, 128));
+    L_Step_2 = look::makeLabel(this, "L_Step_2", QPoint(16, 172));
+    L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
+    L_Step_4 = look::makeLabel(this, "L_Step_4", QPoint(16, 260));
 
     L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(NordvaneLeft, L_Step_4->y()), m_state.MakerHost);
     makeGreyBold(L_Nordvane);
@@ -193,7 +200,12 @@ void TFVeltranoreFirmWare::createControls()
     L_Nordvane->setCursor(Qt::PointingHandCursor);
     L_Nordvane->installEventFilter(this);
 
-    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
+    // Stacked in reading order, as if made in it: a label that a long text widens stays under
+    // the controls that follow it.
+    for (QWidget *control : std::initializer_list<QWidget *> { L_SW_Code, L_SW_Desc, LL_Update, Btn_Info, Btn_Opz,
+             Btn_Close, L_Begin, Shape2, L_Name_Conf, L_Name_Conf_L2, L_Step_1, Btn_New, Btn_Open, L_Step_2,
+             Btn_Prm_Gen, L_Step_3, Btn_DMX_Default, L_Step_4, Btn_CreateBin, L_Nordvane, Shape1 })
+        control->raise();
 
     for (QPushButton *button :
         { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })

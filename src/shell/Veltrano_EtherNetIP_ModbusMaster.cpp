@@ -8,12 +8,13 @@
 
 int main(int argc, char **argv)
 {
+    // The font configuration loads beside the application's start; the main window waits for
+    // it before it measures its first text.
     platform::FontConfigWarmUp fonts;
     platform::GuardedApplication app(argc, argv);
     platform::installWidgetServices();
 
     UComon state(QCoreApplication::applicationDirPath());
-    fonts.wait(); // the window measures its texts as it is made
     TFVeltranoreFirmWare mainWindow(state);
     mainWindow.show();
     return app.exec();

@@ -64,6 +64,7 @@ private slots:
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
     void languageAtStartUp();
+    void longStepCaptionStaysUnderItsButton();
     void changeLanguageReappliesTexts();
     void dialogsAreMadeAtFirstUseWithTheCurrentTexts();
     void updateTimerRule_data();
@@ -511,6 +512,18 @@ void TestMainWindow::languageAtStartUp()
     QCOMPARE(labelText("L_Begin"), QStringLiteral("Begin"));
     m_window->close();
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
+}
+
+void TestMainWindow::longStepCaptionStaysUnderItsButton()
+{
+    m_dir->write(QStringLiteral("LANGUAGE/Lang.lng"), "STR1 =A first step whose caption runs far under the buttons\n");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Lang")));
+    TFVeltranoreFirmWare &w = start();
+    auto *step = control<QLabel>("L_Step_1");
+    auto *button = control<QPushButton>("Btn_New");
+    QVERIFY(step->geometry().intersects(button->geometry()));
+    const QPoint shared = step->geometry().intersected(button->geometry()).center();
+    QCOMPARE(w.childAt(shared), button);
 }
 
 void TestMainWindow::changeLanguageReappliesTexts()

@@ -4,16 +4,32 @@
 
 namespace platform
 {
+namespace
+{
+
+// The warm-up of this process; made, waited for and ended on the GUI thread only.
+FontConfigWarmUp *running = nullptr;
+
+} // namespace
 
 // FcInit loads the configuration once per process; a later call, Qt's included, only finds it.
 FontConfigWarmUp::FontConfigWarmUp()
     : m_thread([] { FcInit(); })
 {
+    running = this;
 }
 
 FontConfigWarmUp::~FontConfigWarmUp()
 {
     wait();
+    if (running == this)
+        running = nullptr;
+}
+
+void FontConfigWarmUp::awaitLoaded()
+{
+    if (running)
+        running->wait();
 }
 
 void FontConfigWarmUp::wait()
