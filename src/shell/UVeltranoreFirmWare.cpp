@@ -174,10 +174,6 @@ void TFVeltranoreFirmWare::createControls()
     Btn_CreateBin = look::makePictureButton(
         this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
     Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
-    // Their style sheets are applied now rather than when the window is shown.
-    for (QPushButton *button :
-        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })
-        button->ensurePolished();
 
     platform::FontConfigWarmUp::awaitLoaded();
     const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);

@@ -215,6 +215,9 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
     button->setIconSize(QSize(side, side));
     button->setCursor(Qt::PointingHandCursor);
     const QColor hoverColour = hover == Hover::SkyBlue ? HoverSkyBlue : HoverYellow;
+    // Polished first, the button reads its style sheet once: set on a button not yet polished,
+    // the sheet is read at once and read again when the button is polished.
+    button->ensurePolished();
     button->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
                        " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
