@@ -300,7 +300,7 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
 
 int main(int argc, char **argv)
 {
-    int runs = 21;
+    int runs = 31;
     int arg = 1;
     if (argc > 2 && qstrcmp(argv[1], "--runs") == 0) {
         runs = std::max(1, QByteArray(argv[2]).toInt());

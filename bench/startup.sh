@@ -2,11 +2,11 @@
 # Start-up of the configurator against Qt's smallest window program, as whole processes on a
 # private Xvfb display (the xcb platform, as on a desktop). Goal: answering input at most
 # 1.15x hello world. Installs what only this benchmark needs, builds, and runs bench_startup.
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 21)
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 31)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=${2:-21}
+runs=${2:-31}
 
 scripts/install-deps.sh
 # A virtual X server, and the XCB headers (with Damage) of the benchmark's own X client.
@@ -33,8 +33,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The X server and both programs run at the highest priority the machine grants (root may
+# raise it), the same for both, so that other work on the machine disturbs the figures less.
 # Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+nice -n -20 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -42,4 +44,4 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-DISPLAY=":$(head -n1 "$work/display")" "$build/bench/bench_startup" --runs "$runs"
+DISPLAY=":$(head -n1 "$work/display")" nice -n -20 "$build/bench/bench_startup" --runs "$runs"
