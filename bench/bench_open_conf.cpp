@@ -5,6 +5,7 @@
 //
 //   bench_open_conf [--projects N] [--runs N]   (defaults 20000 and 20, offscreen unless
 //                                                 QT_QPA_PLATFORM says otherwise)
+#include "FailingMessages.h"
 #include "platform/MessageService.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
@@ -28,22 +29,6 @@ namespace
 {
 
 constexpr double GoalMs = 100.0;
-
-// A benchmark must never stop on a box: any message counts as a failure.
-class FailingMessages : public platform::MessageService
-{
-public:
-    void showError(const QString &text) override { fail(text); }
-    bool askYesNo(const QString &text) override { return fail(text), false; }
-    void showGeneralError(const QString &text) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString &text)
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
 
 // Names in mixed letter case, in no particular order on disk.
 QString projectName(int i)
