@@ -6,9 +6,9 @@
 //   bench_open_conf [--projects N] [--runs N]   (defaults 20000 and 20, offscreen unless
 //                                                 QT_QPA_PLATFORM says otherwise)
 #include "FailingMessages.h"
-#include "platform/MessageService.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
+#include "platform/MessageService.h"
 #include "shell/UVeltranoreFirmWare.h"
 
 #include <QApplication>
@@ -25,15 +25,14 @@
 #include <cstdlib>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr double GoalMs = 100.0;
 
 // Names in mixed letter case, in no particular order on disk.
 QString projectName(int i)
 {
-    static const char *const prefixes[] = { "Hall", "stage", "Tour", "club", "Theatre", "arena" };
+    static const char *const prefixes[] = {"Hall", "stage", "Tour", "club", "Theatre", "arena"};
     return QStringLiteral("%1 %2").arg(QLatin1String(prefixes[i % 6])).arg((i * 7919) % 100000, 5, 10, QChar(u'0'));
 }
 
@@ -72,14 +71,15 @@ private:
     bool m_queued = false;
 };
 
-struct Stats {
+struct Stats
+{
     double median, fastest, slowest;
 };
 
 Stats stats(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms.front(), ms.back() };
+    return {ms[ms.size() / 2], ms.front(), ms.back()};
 }
 
 } // namespace
@@ -113,9 +113,10 @@ int main(int argc, char **argv)
     const QString active = projectName(projects / 2);
     QFile settings(exeDir.filePath(QStringLiteral("Veltrano.xml")));
     if (!settings.open(QIODevice::WriteOnly)
-        || settings.write(QStringLiteral("<Conf_Settings><lastproj><projectname>%1</projectname></lastproj></Conf_Settings>")
-                              .arg(active)
-                              .toUtf8())
+        || settings.write(
+               QStringLiteral("<Conf_Settings><lastproj><projectname>%1</projectname></lastproj></Conf_Settings>")
+                   .arg(active)
+                   .toUtf8())
             < 0) {
         std::fprintf(stderr, "cannot write the settings file\n");
         return 1;
@@ -144,8 +145,8 @@ int main(int argc, char **argv)
         ms.push_back(probe.elapsedMs);
     }
 
-    std::printf("Open Configuration, %d projects, %d openings (%s)\n", projects, runs,
-        qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf(
+        "Open Configuration, %d projects, %d openings (%s)\n", projects, runs, qgetenv("QT_QPA_PLATFORM").constData());
     const double first = ms.front();
     ms.erase(ms.begin());
     const Stats s = stats(ms);

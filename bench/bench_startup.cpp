@@ -41,8 +41,7 @@
 
 extern char **environ;
 
-namespace
-{
+namespace {
 
 constexpr double GoalRatio = 1.15;
 constexpr qint64 TimeoutNs = 30'000'000'000;
@@ -54,7 +53,8 @@ qint64 nowNs()
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-struct FreeEvent {
+struct FreeEvent
+{
     void operator()(xcb_generic_event_t *e) const { std::free(e); }
 };
 using Event = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
@@ -103,7 +103,7 @@ public:
             const qint64 left = deadline - nowNs();
             if (left <= 0 || xcb_connection_has_error(m_c))
                 return nullptr;
-            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
+            pollfd fd {xcb_get_file_descriptor(m_c), POLLIN, 0};
             poll(&fd, 1, int(std::min<qint64>(left / 1'000'000 + 1, 1000)));
         }
     }
@@ -165,7 +165,8 @@ private:
     xcb_atom_t m_netWmPing = XCB_NONE;
 };
 
-struct Sample {
+struct Sample
+{
     double paintMs;
     double answerMs;
     double cpuMs; // user and system time of the process, for reference
@@ -180,7 +181,7 @@ double ms(const timeval &t)
 // not part of the start-up) and its windows are gone before the next start.
 std::optional<Sample> startOnce(Display &x, const QByteArray &program)
 {
-    char *argv[] = { const_cast<char *>(program.constData()), nullptr };
+    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
     pid_t pid = 0;
     const qint64 spawned = nowNs();
     if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
@@ -231,11 +232,13 @@ std::optional<Sample> startOnce(Display &x, const QByteArray &program)
     }
     if (!answered) {
         std::fprintf(stderr, "bench_startup: %s did not %s within 30 s\n", program.constData(),
-            shown == XCB_NONE ? "map a window" : painted ? "answer" : "paint");
+            shown == XCB_NONE ? "map a window"
+                : painted     ? "answer"
+                              : "paint");
         return std::nullopt;
     }
-    return Sample { double(painted - spawned) / 1e6, double(answered - spawned) / 1e6,
-        ms(usage.ru_utime) + ms(usage.ru_stime) };
+    return Sample {
+        double(painted - spawned) / 1e6, double(answered - spawned) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double median(std::vector<double> v)
@@ -245,7 +248,8 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct Series {
+struct Series
+{
     std::vector<double> paint;
     std::vector<double> answer;
     std::vector<double> cpu;
@@ -256,8 +260,8 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
     Display x;
     if (!x.open())
         return 1;
-    const QByteArray programs[] = { hello, configurator };
-    const char *labels[] = { "hello world", "configurator" };
+    const QByteArray programs[] = {hello, configurator};
+    const char *labels[] = {"hello world", "configurator"};
     Series series[2];
 
     std::printf("start-up as whole processes on X display %s (xcb), %d runs each, alternating\n",
@@ -285,14 +289,14 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
         paint[p] = median(series[p].paint);
         answer[p] = median(series[p].answer);
         cpu[p] = median(series[p].cpu);
-        std::printf("  %-14s  %8.1f ms           %8.1f ms               %6.1f ms\n", labels[p], paint[p], answer[p],
-            cpu[p]);
+        std::printf(
+            "  %-14s  %8.1f ms           %8.1f ms               %6.1f ms\n", labels[p], paint[p], answer[p], cpu[p]);
     }
     const double ratio = answer[1] / answer[0];
     std::printf("  ratio configurator / hello world: first paint %.2f, answering input %.2f (CPU time %.2f)\n",
         paint[1] / paint[0], ratio, cpu[1] / cpu[0]);
-    std::printf("goal: answering input at most %.2f x hello world -> %s\n", GoalRatio,
-        ratio <= GoalRatio ? "met" : "NOT met");
+    std::printf(
+        "goal: answering input at most %.2f x hello world -> %s\n", GoalRatio, ratio <= GoalRatio ? "met" : "NOT met");
     return 0;
 }
 

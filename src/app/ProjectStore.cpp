@@ -72,7 +72,8 @@ void sortIgnoringCase(QStringList &names)
     }
 
     // The first 16 bytes of a key, as two numbers in the same order, decide most comparisons.
-    struct Entry {
+    struct Entry
+    {
         quint64 head[2];
         std::string_view key;
         qsizetype index;
@@ -81,7 +82,7 @@ void sortIgnoringCase(QStringList &names)
     entries.reserve(ends.size());
     std::size_t start = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
-        Entry e { { 0, 0 }, std::string_view(keys).substr(start, ends[i] - start), qsizetype(i) };
+        Entry e {{0, 0}, std::string_view(keys).substr(start, ends[i] - start), qsizetype(i)};
         for (std::size_t b = 0; b < 16 && b < e.key.size(); ++b)
             e.head[b / 8] |= quint64(quint8(e.key[b])) << (56 - 8 * (b % 8));
         entries.push_back(e);
@@ -147,7 +148,7 @@ QStringList listProjects(const QString &projectsDir)
         bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             // A file system that does not tell, or a link: it counts as what it names.
-            struct stat target {};
+            struct stat target = {};
             folder = fstatat(dirfd(dir.get()), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
         }
         // File names are UTF-8 here, as Qt takes them on Linux (QFile::decodeName), without

@@ -198,9 +198,9 @@ void TFVeltranoreFirmWare::createControls()
 
     // Stacked in reading order, as if made in it: a label that a long text widens stays under
     // the controls that follow it.
-    for (QWidget *control : std::initializer_list<QWidget *> { L_SW_Code, L_SW_Desc, LL_Update, Btn_Info, Btn_Opz,
+    for (QWidget *control : std::initializer_list<QWidget *> {L_SW_Code, L_SW_Desc, LL_Update, Btn_Info, Btn_Opz,
              Btn_Close, L_Begin, Shape2, L_Name_Conf, L_Name_Conf_L2, L_Step_1, Btn_New, Btn_Open, L_Step_2,
-             Btn_Prm_Gen, L_Step_3, Btn_DMX_Default, L_Step_4, Btn_CreateBin, L_Nordvane, Shape1 })
+             Btn_Prm_Gen, L_Step_3, Btn_DMX_Default, L_Step_4, Btn_CreateBin, L_Nordvane, Shape1})
         control->raise();
 
     for (QPushButton *button :

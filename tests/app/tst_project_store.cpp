@@ -92,14 +92,12 @@ void TestProjectStore::listSortsAsQtComparesIgnoringCase()
     // Letters whose folded forms are longer or shorter in UTF-8, title case, final sigma,
     // dotted I, letters outside the first plane, ties in case, and names that agree beyond
     // their first 16 bytes.
-    const QStringList names {
-        "Zeta", "alpha", "Alpha", "ALPHA", "_under", "[bracket", "~tilde", "a10", "a9",
+    const QStringList names {"Zeta", "alpha", "Alpha", "ALPHA", "_under", "[bracket", "~tilde", "a10", "a9",
         u"\u00E9clair"_qs, "Eclair", u"\u00C9cran"_qs, u"stra\u00DFe"_qs, "STRASSE", "Strasse",
-        u"\u03C3\u03AF\u03B3\u03BC\u03B1"_qs, u"\u03A3\u038A\u0393\u039C\u0391"_qs, u"\u03C2"_qs,
-        u"\u0130stanbul"_qs, "istanbul", u"\u01C4z"_qs, u"\u01C5a"_qs, u"\u01C6b"_qs, u"\u03A9"_qs, u"\u03C9"_qs,
-        u"\U00010400b"_qs, u"\U00010428a"_qs, u"\U00010400"_qs, u"\uFB01n"_qs,
-        "Hall of the long name A", "hall of the long name b", "HALL OF THE LONG NAME a", "Hall of the long name",
-    };
+        u"\u03C3\u03AF\u03B3\u03BC\u03B1"_qs, u"\u03A3\u038A\u0393\u039C\u0391"_qs, u"\u03C2"_qs, u"\u0130stanbul"_qs,
+        "istanbul", u"\u01C4z"_qs, u"\u01C5a"_qs, u"\u01C6b"_qs, u"\u03A9"_qs, u"\u03C9"_qs, u"\U00010400b"_qs,
+        u"\U00010428a"_qs, u"\U00010400"_qs, u"\uFB01n"_qs, "Hall of the long name A", "hall of the long name b",
+        "HALL OF THE LONG NAME a", "Hall of the long name"};
     TempExeDir exe;
     const QString projectsDir = exe.filePath(QStringLiteral("PROJECTS"));
     for (const QString &name : names)

@@ -567,7 +567,8 @@ void TestMainWindow::changeLanguageReappliesTexts()
 
 void TestMainWindow::dialogsAreMadeAtFirstUseWithTheCurrentTexts()
 {
-    m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 =Nuova configurazione\nSTR200 =Apri configurazione\n");
+    m_dir->write(
+        QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 =Nuova configurazione\nSTR200 =Apri configurazione\n");
     TFVeltranoreFirmWare &w = start();
     QCoreApplication::processEvents(); // whatever the start-up queued has run
     QVERIFY(w.findChildren<QDialog *>().isEmpty());

@@ -2,10 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace platform
-{
-namespace
-{
+namespace platform {
+namespace {
 
 // The warm-up of this process; made, waited for and ended on the GUI thread only.
 FontConfigWarmUp *running = nullptr;

@@ -3,8 +3,7 @@
 
 #include <thread>
 
-namespace platform
-{
+namespace platform {
 
 // Loading the font configuration (fontconfig parses every file of it and its font caches) is
 // the longest single step of a window's start-up on Linux, and Qt takes it on the GUI thread
