@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace platform {
 namespace {
 
@@ -12,8 +14,12 @@ FontConfigWarmUp *running = nullptr;
 
 // FcInit loads the configuration once per process; a later call, Qt's included, only finds it.
 FontConfigWarmUp::FontConfigWarmUp()
-    : m_thread([] { FcInit(); })
 {
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        return; // no thread to be had: Qt loads the configuration itself, as without this
+    }
     running = this;
 }
 
