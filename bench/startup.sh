@@ -8,23 +8,34 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-31}
 
-scripts/install-deps.sh
-# A virtual X server, and the XCB headers (with Damage) of the benchmark's own X client.
-packages=(xvfb libxcb1-dev libxcb-damage0-dev pkgconf)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if [ -z "${VELTRANO_STARTUP_SESSION:-}" ]; then
+  scripts/install-deps.sh
+  # A virtual X server, and the XCB headers (with Damage) of the benchmark's own X client.
+  packages=(xvfb libxcb1-dev libxcb-damage0-dev pkgconf)
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+
+  # Configured again, so that a build made before the headers were there gains bench_startup.
+  cmake -S . -B "$build" >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target veltrano bench_hello_world bench_startup
+
+  # The measurement runs in a session of its own (see below).
+  VELTRANO_STARTUP_SESSION=1 exec setsid --wait "$0" "$build" "$runs"
 fi
 
-# Configured again, so that a build made before the headers were there gains bench_startup.
-cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target veltrano bench_hello_world bench_startup
+# The X server and both programs get the highest priority the machine grants, the same for
+# both programs, so that other work on the machine disturbs the figures less: their session's
+# scheduling group first (the kernel shares the processors between such groups), then each
+# process. Only root may raise them; anyone else measures at the usual priority.
+echo -20 2>/dev/null >/proc/self/autogroup || true
 
 work=$(mktemp -d)
 xvfb=""
@@ -33,8 +44,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The X server and both programs run at the highest priority the machine grants (root may
-# raise it), the same for both, so that other work on the machine disturbs the figures less.
 # Xvfb picks a free display and writes its number once it accepts clients.
 nice -n -20 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
