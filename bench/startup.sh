@@ -27,15 +27,9 @@ if [ -z "${VELTRANO_STARTUP_SESSION:-}" ]; then
   cmake -S . -B "$build" >/dev/null
   cmake --build "$build" -j"$(nproc)" --target veltrano bench_hello_world bench_startup
 
-  # The measurement runs in a session of its own (see below).
-  VELTRANO_STARTUP_SESSION=1 exec setsid --wait "$0" "$build" "$runs"
+  # The X server and both programs run at the highest priority granted, the same for both.
+  VELTRANO_STARTUP_SESSION=1 exec bench/boosted.sh "$PWD/bench/startup.sh" "$build" "$runs"
 fi
-
-# The X server and both programs get the highest priority the machine grants, the same for
-# both programs, so that other work on the machine disturbs the figures less: their session's
-# scheduling group first (the kernel shares the processors between such groups), then each
-# process. Only root may raise them; anyone else measures at the usual priority.
-echo -20 2>/dev/null >/proc/self/autogroup || true
 
 work=$(mktemp -d)
 xvfb=""
@@ -45,7 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # Xvfb picks a free display and writes its number once it accepts clients.
-nice -n -20 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -53,4 +47,4 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-DISPLAY=":$(head -n1 "$work/display")" nice -n -20 "$build/bench/bench_startup" --runs "$runs"
+DISPLAY=":$(head -n1 "$work/display")" "$build/bench/bench_startup" --runs "$runs"
