@@ -28,12 +28,13 @@ class TFVeltranoreFirmWare : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs the start-up (FormCreate) on the shared state, then creates the dialogs.
+    // Runs the start-up (FormCreate) on the shared state. The dialogs come at their first use.
     explicit TFVeltranoreFirmWare(UComon &state, QWidget *parent = nullptr);
 
     // Applies the texts of this window and the two name lines.
     void Set_Lang();
-    // Re-applies the texts of this window, then of every dialog, after a language change.
+    // Re-applies the texts of this window, then of every dialog made so far, after a language
+    // change.
     void Change_Language();
     // Recomputes the project document paths from ProjectDir.
     void Set_Files();
@@ -51,7 +52,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -63,16 +63,19 @@ private:
 
     void FormCreate();
     void createControls();
-    // Creates every dialog once, for the whole run. It runs right after the window's first
-    // paint, so the window appears without waiting for them, and before any use of a dialog.
-    void createDialogs();
-    // Creates a dialog for the whole run and enrols its Set_Lang in Change_Language.
-    template<class Dialog> Dialog *createDialog(LanguageOrder order)
+    // The dialog in slot, made at its first use and kept for the whole run. It takes the
+    // current texts as it is made and is enrolled in Change_Language from then on.
+    template<class Dialog> Dialog &dialog(Dialog *&slot, LanguageOrder order)
     {
-        auto *dialog = new Dialog(m_state, this);
-        m_dialogSetLang[static_cast<std::size_t>(order)] = [dialog] { dialog->Set_Lang(); };
-        return dialog;
+        if (!slot) {
+            auto *made = new Dialog(m_state, this);
+            m_dialogSetLang[static_cast<std::size_t>(order)] = [made] { made->Set_Lang(); };
+            slot = made;
+        }
+        return *slot;
     }
+    TFAbout &about();
+    TFSoftOptions &softOptions();
 
     // The two name lines: the active project, or how to get one.
     void showNameLines();
@@ -112,7 +115,6 @@ private:
     QTimer *Timer_Update = nullptr;
     options::AutomaticCheck *m_updateCheck = nullptr;
 
-    bool m_dialogsCreated = false;
     TFNew_Project *m_newProject = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;

@@ -65,7 +65,9 @@ private slots:
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
     void languageAtStartUp();
+    void longStepCaptionStaysUnderItsButton();
     void changeLanguageReappliesTexts();
+    void dialogsAreMadeAtFirstUseWithTheCurrentTexts();
     void updateTimerRule_data();
     void updateTimerRule();
     void makerAddressOpensTheHomePage();
@@ -551,6 +553,18 @@ void TestMainWindow::languageAtStartUp()
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
 }
 
+void TestMainWindow::longStepCaptionStaysUnderItsButton()
+{
+    m_dir->write(QStringLiteral("LANGUAGE/Lang.lng"), "STR1 =A first step whose caption runs far under the buttons\n");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Lang")));
+    TFVeltranoreFirmWare &w = start();
+    auto *step = control<QLabel>("L_Step_1");
+    auto *button = control<QPushButton>("Btn_New");
+    QVERIFY(step->geometry().intersects(button->geometry()));
+    const QPoint shared = step->geometry().intersected(button->geometry()).center();
+    QCOMPARE(w.childAt(shared), button);
+}
+
 void TestMainWindow::changeLanguageReappliesTexts()
 {
     m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
@@ -559,8 +573,7 @@ void TestMainWindow::changeLanguageReappliesTexts()
         "STR19 =<b>Nuova</b> versione\n");
     TFVeltranoreFirmWare &w = start();
 
-    // Stand-ins for the dialogs, enrolled out of order (after the real ones exist).
-    w.createDialogs();
+    // Stand-ins for the dialogs, enrolled out of order.
     using Order = TFVeltranoreFirmWare::LanguageOrder;
     QStringList calls;
     auto enrol = [&w](Order order, std::function<void()> setLang) {
@@ -589,6 +602,42 @@ void TestMainWindow::changeLanguageReappliesTexts()
     QCOMPARE(control<QPushButton>("Btn_Info")->accessibleName(), QStringLiteral("Informazioni"));
     QVERIFY(control<QLabel>("LL_Update")->text().contains(QStringLiteral("&lt;b&gt;Nuova&lt;/b&gt; versione")));
     QCOMPARE(w.windowTitle(), product::AppTitle);
+}
+
+void TestMainWindow::dialogsAreMadeAtFirstUseWithTheCurrentTexts()
+{
+    m_dir->write(
+        QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 =Nuova configurazione\nSTR200 =Apri configurazione\n");
+    TFVeltranoreFirmWare &w = start();
+    QCoreApplication::processEvents(); // whatever the start-up queued has run
+    QVERIFY(w.findChildren<QDialog *>().isEmpty());
+
+    auto pressAndCancel = [this](const char *button) {
+        QDialog *shown = nullptr;
+        testsupport::OnNextModal modal([&shown](QDialog *d) {
+            shown = d;
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+        return shown;
+    };
+    QDialog *newProject = pressAndCancel("Btn_New");
+    QVERIFY(newProject);
+    QCOMPARE(newProject->windowTitle(), QStringLiteral("Create New Configuration"));
+
+    m_state->LanguageName = QStringLiteral("Italiano");
+    Load_Language(m_state->Texts, m_state->LanguageDir, m_state->LanguageName);
+    w.Change_Language();
+    // A dialog made before the change follows it; one made after takes the new texts.
+    QCOMPARE(newProject->windowTitle(), QStringLiteral("Nuova configurazione"));
+    QDialog *openConf = pressAndCancel("Btn_Open");
+    QVERIFY(openConf);
+    QCOMPARE(openConf->windowTitle(), QStringLiteral("Apri configurazione"));
+
+    // Each is made once, for the whole run.
+    QCOMPARE(pressAndCancel("Btn_New"), newProject);
+    QCOMPARE(pressAndCancel("Btn_Open"), openConf);
+    QCOMPARE(w.findChildren<QDialog *>().size(), 2);
 }
 
 void TestMainWindow::updateTimerRule_data()
