@@ -4,6 +4,7 @@
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/UDMXDefVal.h"
+#include "FailingMessages.h"
 #include "platform/MessageService.h"
 #include "app/Product.h"
 #include "app/UComon.h"
@@ -20,22 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A benchmark must never stop on a box: any message counts as a failure.
-class FailingMessages : public platform::MessageService
-{
-public:
-    void showError(const QString &text) override { fail(text); }
-    bool askYesNo(const QString &text) override { return fail(text), false; }
-    void showGeneralError(const QString &text) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString &text)
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
 
 // Counts the paints of the grid, so that opening is timed until the grid is on screen.
 class PaintCounter : public QObject

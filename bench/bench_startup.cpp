@@ -1,123 +1,244 @@
-// Start-up of the configurator to its main window shown, beside minimal Qt Widgets windows
-// on the same machine in the same run. Each start is a fresh process; the time runs from
-// just before the process is launched until the window's first paint.
+// Start-up of the configurator as a whole process on an X server, against Qt's smallest window
+// program (bench_hello_world, built in the same build with the same flags). The two programs
+// run alternately, run by run, each as a fresh process; the clock starts just before the
+// process is spawned.
 //
-// The goal compares with Qt's own smallest program, a "Hello world!" push button: like
-// every window that shows text it pays for loading the fonts, which dominates a small
-// window's start. An empty QWidget, which paints no text and so never loads a font, is
-// measured beside them for reference.
+// Everything is observed from outside, through the X server, by this driver, an X client of
+// its own that watches the root window:
+//  - first paint: the first damage to the first top-level window the program maps (the Damage
+//    extension reports the moment the program's pixels reach the window);
+//  - answering input: as soon as it sees that first paint, the driver sends the window a
+//    _NET_WM_PING, the message a desktop uses to tell whether a window still responds. The
+//    program answers it from its GUI thread, where it handles keys and clicks too, so the
+//    answer comes only once the work the program queued around its first paint is done.
 //
-//   bench_startup [--runs N]        (default 15 starts of each, offscreen unless
-//                                     QT_QPA_PLATFORM says otherwise)
-#include "platform/ui/GuardedApplication.h"
-#include "platform/ui/WidgetServices.h"
-#include "app/UComon.h"
-#include "shell/UVeltranoreFirmWare.h"
-
-#include <QApplication>
-#include <QProcess>
-#include <QPushButton>
+//   bench_startup [--runs N] [CONFIGURATOR HELLO]
+//
+// Needs DISPLAY; bench/startup.sh starts a private Xvfb and runs this. The configurator runs
+// from a copy in a temporary folder, where it makes its folders beside itself.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QWidget>
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
-namespace
-{
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
-constexpr double GoalRatio = 1.3;
+extern char **environ;
+
+namespace {
+
+constexpr double GoalRatio = 1.15;
+constexpr qint64 TimeoutNs = 30'000'000'000;
 
 qint64 nowNs()
 {
     timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts); // one clock for every process on the machine
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-// Prints both times and ends the run at the window's first paint.
-class FirstPaint : public QObject
+struct FreeEvent
+{
+    void operator()(xcb_generic_event_t *e) const { std::free(e); }
+};
+using Event = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
+
+// The driver's own connection: substructure events of the root window, Damage, and the two
+// atoms of the ping.
+class Display
 {
 public:
-    FirstPaint(qint64 launchedNs, qint64 mainNs)
-        : m_launched(launchedNs)
-        , m_main(mainNs)
+    bool open()
     {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return fail("cannot connect to the X display (is DISPLAY set?)");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            return fail("the X server has no Damage extension");
+        m_damageEvent = damage->first_event;
+        // A client must announce the version it speaks before it uses the extension.
+        std::free(xcb_damage_query_version_reply(
+            m_c, xcb_damage_query_version(m_c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+
+        m_wmProtocols = atom("WM_PROTOCOLS");
+        m_netWmPing = atom("_NET_WM_PING");
+        // Substructure: the programs' windows appearing. Structure: what is sent to the root
+        // window for the desktop, as the answer to a ping is.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+        return m_wmProtocols != XCB_NONE && m_netWmPing != XCB_NONE;
     }
-    bool eventFilter(QObject *watched, QEvent *event) override
+    ~Display()
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            const qint64 t = nowNs();
-            std::printf("%lld %lld\n", static_cast<long long>(t - m_launched), static_cast<long long>(t - m_main));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    // The next event, or nothing once deadline has passed or the connection broke.
+    Event next(qint64 deadline)
+    {
+        for (;;) {
+            if (xcb_generic_event_t *e = xcb_poll_for_event(m_c))
+                return Event(e);
+            const qint64 left = deadline - nowNs();
+            if (left <= 0 || xcb_connection_has_error(m_c))
+                return nullptr;
+            pollfd fd {xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&fd, 1, int(std::min<qint64>(left / 1'000'000 + 1, 1000)));
         }
-        return QObject::eventFilter(watched, event);
     }
+
+    void watchDamage(xcb_window_t window)
+    {
+        xcb_damage_create(m_c, xcb_generate_id(m_c), window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(m_c);
+    }
+
+    void sendPing(xcb_window_t window)
+    {
+        xcb_client_message_event_t ping {};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window;
+        ping.type = m_wmProtocols;
+        ping.data.data32[0] = m_netWmPing;
+        ping.data.data32[1] = XCB_CURRENT_TIME;
+        ping.data.data32[2] = window;
+        // No event mask: the event goes to the client that created the window.
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ping));
+        xcb_flush(m_c);
+    }
+
+    bool isPingAnswer(const xcb_generic_event_t *e, xcb_window_t window) const
+    {
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(e);
+        return m->window == m_root && m->type == m_wmProtocols && m->data.data32[0] == m_netWmPing
+            && m->data.data32[2] == window;
+    }
+    bool isDamageNotify(const xcb_generic_event_t *e) const
+    {
+        return (e->response_type & 0x7f) == m_damageEvent + XCB_DAMAGE_NOTIFY;
+    }
+    xcb_window_t root() const { return m_root; }
 
 private:
-    qint64 m_launched;
-    qint64 m_main;
-    bool m_done = false;
+    bool fail(const char *why)
+    {
+        std::fprintf(stderr, "bench_startup: %s\n", why);
+        return false;
+    }
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r
+            = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        std::free(r);
+        return a;
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    uint8_t m_damageEvent = 0;
+    xcb_atom_t m_wmProtocols = XCB_NONE;
+    xcb_atom_t m_netWmPing = XCB_NONE;
 };
 
-// Shows the window and runs the application until the window's first paint.
-int showUntilFirstPaint(QWidget &window, qint64 launched, qint64 mainStart)
+struct Sample
 {
-    FirstPaint probe(launched, mainStart);
-    window.installEventFilter(&probe);
-    window.show();
-    return QApplication::exec();
-}
-
-int runConfigurator(int argc, char **argv, qint64 launched, qint64 mainStart)
-{
-    // The entry point's path, on a temporary executable folder.
-    platform::GuardedApplication app(argc, argv);
-    platform::installWidgetServices();
-    QTemporaryDir exeDir;
-    UComon state(exeDir.path());
-    TFVeltranoreFirmWare mainWindow(state);
-    return showUntilFirstPaint(mainWindow, launched, mainStart);
-}
-
-int runHelloWorld(int argc, char **argv, qint64 launched, qint64 mainStart)
-{
-    QApplication app(argc, argv);
-    QPushButton hello(QStringLiteral("Hello world!"));
-    return showUntilFirstPaint(hello, launched, mainStart);
-}
-
-int runEmptyWindow(int argc, char **argv, qint64 launched, qint64 mainStart)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(694, 396);
-    return showUntilFirstPaint(window, launched, mainStart);
-}
-
-struct Times {
-    std::vector<double> launchMs;
-    std::vector<double> inProcessMs;
+    double paintMs;
+    double answerMs;
+    double cpuMs; // user and system time of the process, for reference
 };
 
-bool startOnce(const QString &self, const char *mode, Times &times)
+double ms(const timeval &t)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const qint64 launched = nowNs();
-    child.start(self, { QStringLiteral("--child"), QString::fromLatin1(mode), QString::number(launched) });
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
-        return false;
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 2)
-        return false;
-    times.launchMs.push_back(fields[0].toDouble() / 1e6);
-    times.inProcessMs.push_back(fields[1].toDouble() / 1e6);
-    return true;
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
+
+// One start of program until its window answers; then the process is killed (its shutdown is
+// not part of the start-up) and its windows are gone before the next start.
+std::optional<Sample> startOnce(Display &x, const QByteArray &program)
+{
+    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
+    pid_t pid = 0;
+    const qint64 spawned = nowNs();
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "bench_startup: cannot start %s\n", program.constData());
+        return std::nullopt;
+    }
+
+    const qint64 deadline = spawned + TimeoutNs;
+    xcb_window_t shown = XCB_NONE;
+    qint64 painted = 0;
+    qint64 answered = 0;
+    while (!answered) {
+        const Event e = x.next(deadline);
+        if (!e)
+            break;
+        const uint8_t type = e->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            // Watched from its creation, so that no paint can come before the watch.
+            const auto *c = reinterpret_cast<const xcb_create_notify_event_t *>(e.get());
+            if (c->parent == x.root())
+                x.watchDamage(c->window);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto *m = reinterpret_cast<const xcb_map_notify_event_t *>(e.get());
+            if (shown == XCB_NONE && m->event == x.root())
+                shown = m->window;
+        } else if (x.isDamageNotify(e.get())) {
+            const auto *d = reinterpret_cast<const xcb_damage_notify_event_t *>(e.get());
+            if (!painted && shown != XCB_NONE && d->drawable == shown) {
+                painted = nowNs();
+                x.sendPing(shown);
+            }
+        } else if (painted && x.isPingAnswer(e.get(), shown)) {
+            answered = nowNs();
+        }
+    }
+
+    kill(pid, SIGKILL);
+    rusage usage {};
+    wait4(pid, nullptr, 0, &usage);
+    // Wait until the server has destroyed the window: the next program may get the same ids.
+    for (qint64 gone = nowNs() + TimeoutNs; shown != XCB_NONE;) {
+        const Event e = x.next(gone);
+        if (!e)
+            break;
+        if ((e->response_type & 0x7f) == XCB_DESTROY_NOTIFY
+            && reinterpret_cast<const xcb_destroy_notify_event_t *>(e.get())->window == shown)
+            break;
+    }
+    if (!answered) {
+        std::fprintf(stderr, "bench_startup: %s did not %s within 30 s\n", program.constData(),
+            shown == XCB_NONE ? "map a window"
+                : painted     ? "answer"
+                              : "paint");
+        return std::nullopt;
+    }
+    return Sample {
+        double(painted - spawned) / 1e6, double(answered - spawned) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double median(std::vector<double> v)
@@ -127,42 +248,55 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-int drive(int runs, const QString &self)
+struct Series
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir runtimeDir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-    std::printf("start-up to the first paint of the window, %d fresh processes each, platform %s\n", runs,
-        qgetenv("QT_QPA_PLATFORM").constData());
+    std::vector<double> paint;
+    std::vector<double> answer;
+    std::vector<double> cpu;
+};
 
-    const char *modes[] = { "configurator", "hello", "empty" };
-    Times times[3];
-    Times warmUp;
-    // One start of each first, to bring libraries and fonts into the page cache; then the
-    // modes interleaved, so that a slow moment of the machine hits all alike.
+int run(int runs, const QByteArray &configurator, const QByteArray &hello)
+{
+    Display x;
+    if (!x.open())
+        return 1;
+    const QByteArray programs[] = {hello, configurator};
+    const char *labels[] = {"hello world", "configurator"};
+    Series series[2];
+
+    std::printf("start-up as whole processes on X display %s (xcb), %d runs each, alternating\n",
+        qgetenv("DISPLAY").constData(), runs);
+    // One start of each first, to bring libraries and fonts into the page cache and let the
+    // configurator make its folders once, as at a user's first start.
     for (int i = -1; i < runs; ++i) {
-        for (int m = 0; m < 3; ++m) {
-            if (!startOnce(self, modes[m], i < 0 ? warmUp : times[m])) {
-                std::fprintf(stderr, "bench_startup: a start of \"%s\" failed\n", modes[m]);
+        for (int p = 0; p < 2; ++p) {
+            const std::optional<Sample> s = startOnce(x, programs[p]);
+            if (!s)
                 return 1;
+            if (i >= 0) {
+                series[p].paint.push_back(s->paintMs);
+                series[p].answer.push_back(s->answerMs);
+                series[p].cpu.push_back(s->cpuMs);
             }
         }
     }
 
-    const char *labels[] = { "configurator main window", "hello world (goal basis)", "empty QWidget" };
-    double launch[3];
-    std::printf("  median                      launch to first paint   main() to first paint\n");
-    for (int m = 0; m < 3; ++m) {
-        launch[m] = median(times[m].launchMs);
-        std::printf("  %-26s  %8.1f ms             %8.1f ms\n", labels[m], launch[m], median(times[m].inProcessMs));
+    double paint[2];
+    double answer[2];
+    double cpu[2];
+    std::printf("  median          exec to first paint   exec to answering input   CPU time used\n");
+    for (int p = 0; p < 2; ++p) {
+        paint[p] = median(series[p].paint);
+        answer[p] = median(series[p].answer);
+        cpu[p] = median(series[p].cpu);
+        std::printf(
+            "  %-14s  %8.1f ms           %8.1f ms               %6.1f ms\n", labels[p], paint[p], answer[p], cpu[p]);
     }
-    const double ratio = launch[0] / launch[1];
-    std::printf("  ratio configurator / hello world   %.2f\n", ratio);
-    std::printf("  ratio configurator / empty QWidget %.2f (for reference)\n", launch[0] / launch[2]);
+    const double ratio = answer[1] / answer[0];
+    std::printf("  ratio configurator / hello world: first paint %.2f, answering input %.2f (CPU time %.2f)\n",
+        paint[1] / paint[0], ratio, cpu[1] / cpu[0]);
     std::printf(
-        "goal: configurator / hello world at most %.1f -> %s\n", GoalRatio, ratio <= GoalRatio ? "met" : "NOT met");
+        "goal: answering input at most %.2f x hello world -> %s\n", GoalRatio, ratio <= GoalRatio ? "met" : "NOT met");
     return 0;
 }
 
@@ -170,23 +304,37 @@ int drive(int runs, const QString &self)
 
 int main(int argc, char **argv)
 {
-    const qint64 mainStart = nowNs();
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
-        const qint64 launched = QByteArray(argv[3]).toLongLong();
-        int childArgc = 1;
-        if (qstrcmp(argv[2], "configurator") == 0)
-            return runConfigurator(childArgc, argv, launched, mainStart);
-        if (qstrcmp(argv[2], "hello") == 0)
-            return runHelloWorld(childArgc, argv, launched, mainStart);
-        return runEmptyWindow(childArgc, argv, launched, mainStart);
-    }
-    int runs = 15;
-    if (argc == 3 && qstrcmp(argv[1], "--runs") == 0)
+    int runs = 31;
+    int arg = 1;
+    if (argc > 2 && qstrcmp(argv[1], "--runs") == 0) {
         runs = std::max(1, QByteArray(argv[2]).toInt());
-    else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench_startup [--runs N]\n");
+        arg = 3;
+    }
+    const QString benchDir = QFileInfo(QFile::decodeName(argv[0])).absolutePath();
+    QString configurator = benchDir + QStringLiteral("/../bin/veltrano");
+    QString hello = benchDir + QStringLiteral("/bench_hello_world");
+    if (argc - arg == 2) {
+        configurator = QFile::decodeName(argv[arg]);
+        hello = QFile::decodeName(argv[arg + 1]);
+    } else if (argc != arg) {
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [CONFIGURATOR HELLO]\n");
         return 2;
     }
-    QCoreApplication app(argc, argv);
-    return drive(runs, QCoreApplication::applicationFilePath());
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_startup: no DISPLAY; bench/startup.sh runs it on its own Xvfb\n");
+        return 2;
+    }
+
+    // The configurator makes its folders and settings beside its executable: run a copy.
+    QTemporaryDir exeDir;
+    const QString copy = exeDir.filePath(QStringLiteral("veltrano"));
+    if (!exeDir.isValid() || !QFile::copy(configurator, copy)) {
+        std::fprintf(stderr, "bench_startup: cannot copy %s\n", qPrintable(configurator));
+        return 1;
+    }
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return run(runs, QFile::encodeName(copy), QFile::encodeName(QDir::cleanPath(hello)));
 }

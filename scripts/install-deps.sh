@@ -6,7 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ make          # build
   qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
+  libcurl4-openssl-dev    # the HTTP client of the version check
+  libfontconfig-dev       # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core       # what "Verdana" resolves to on Debian
+  iputils-ping            # the echo client's last way for users without ICMP sockets
 )
 
 missing=()

@@ -70,6 +70,9 @@ TFOpenConf::TFOpenConf(UComon &state, QWidget *parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is one line of text in one font: laid out from the first row alone, a list of
+    // thousands of projects opens as fast as a short one.
+    ListBox1->setUniformItemSizes(true);
 
     const look::ButtonBar bar = look::makeOkCancelBar(this, 0, 0);
     Btn_OK = bar.ok;

@@ -4,9 +4,12 @@
 #include "dmx/UDMXDefVal.h"
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
+#include "options/USoftOptions.h"
+#include "options/VersionCheck.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/Look.h"
 #include "app/Product.h"
 #include "platform/Paths.h"
@@ -15,6 +18,7 @@
 #include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "update/UBootTCP.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -154,36 +158,38 @@ void TFVeltranoreFirmWare::createControls()
     setFixedSize(ClientWidth, ClientHeight);
     look::centreOnScreen(this);
 
+    // First what measures no text, which needs no font: it is made while the font
+    // configuration may still be loading (FontConfigWarmUp).
+    LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [this] { LL_UpdateLinkClick(); });
+    LL_Update->hide();
+
+    // Buttons in reading order, which is also the Tab order.
+    using look::Hover;
+    using look::Icon;
+    Btn_Info = makeIconButton(this, "Btn_Info", 516, Icon::Info);
+    Btn_Opz = makeIconButton(this, "Btn_Opz", 574, Icon::Options);
+    Btn_Close = makeIconButton(this, "Btn_Close", 632, Icon::Close);
+    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
+    Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
+    Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
+    Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
+    Btn_DMX_Default = look::makePictureButton(this, "Btn_DMX_Default", stepButton(80, 200), Icon::Dmx);
+    Btn_CreateBin = look::makePictureButton(
+        this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
+    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
+
+    platform::FontConfigWarmUp::awaitLoaded();
     const look::Header header = look::makeHeader(this, ClientWidth, QString(), false);
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
-
-    LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [] {});
-    LL_Update->hide();
-
-    // Created in reading order, which is also the Tab order.
-    Btn_Info = makeIconButton(this, "Btn_Info", 516, look::Icon::Info);
-    Btn_Opz = makeIconButton(this, "Btn_Opz", 574, look::Icon::Options);
-    Btn_Close = makeIconButton(this, "Btn_Close", 632, look::Icon::Close);
-
     L_Begin = look::makeLabel(this, "L_Begin", QPoint(16, 84));
     makeGreyBold(L_Begin);
-    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
     L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(87, 75));
     L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
-
-    using look::Hover;
-    using look::Icon;
     L_Step_1 = look::makeLabel(this, "L_Step_1", QPoint(16, 128));
-    Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
-    Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
     L_Step_2 = look::makeLabel(this, "L_Step_2", QPoint(16, 172));
-    Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
     L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
-    Btn_DMX_Default = look::makePictureButton(this, "Btn_DMX_Default", stepButton(80, 200), Icon::Dmx);
     L_Step_4 = look::makeLabel(this, "L_Step_4", QPoint(16, 260));
-    Btn_CreateBin = look::makePictureButton(
-        this, "Btn_CreateBin", stepButton(80, CreateBinTop), Icon::UpdateDevice, Hover::SkyBlue);
 
     L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(NordvaneLeft, L_Step_4->y()), m_state.MakerHost);
     makeGreyBold(L_Nordvane);
@@ -193,39 +199,41 @@ void TFVeltranoreFirmWare::createControls()
     L_Nordvane->setCursor(Qt::PointingHandCursor);
     L_Nordvane->installEventFilter(this);
 
-    Shape1 = makeShape(this, "Shape1", QRect(RuleLeft, RuleTop, RuleWidth, 1), QFrame::HLine, look::Grey);
+    // Stacked in reading order, as if made in it: a label that a long text widens stays under
+    // the controls that follow it.
+    for (QWidget *control : std::initializer_list<QWidget *> {L_SW_Code, L_SW_Desc, LL_Update, Btn_Info, Btn_Opz,
+             Btn_Close, L_Begin, Shape2, L_Name_Conf, L_Name_Conf_L2, L_Step_1, Btn_New, Btn_Open, L_Step_2,
+             Btn_Prm_Gen, L_Step_3, Btn_DMX_Default, L_Step_4, Btn_CreateBin, L_Nordvane, Shape1})
+        control->raise();
 
     for (QPushButton *button :
         { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })
         look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
 
-    // Its tick belongs to the update check.
+    // Its tick belongs to the update check, which runs the query on a worker thread.
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
-    Timer_Update->setInterval(60000);
+    Timer_Update->setInterval(options::FirstCheckDelayMs);
+    m_updateCheck = new options::AutomaticCheck(m_state, Timer_Update, this);
+    connect(m_updateCheck, &options::AutomaticCheck::checked, this, &TFVeltranoreFirmWare::Show_Update_Link);
 }
 
-void TFVeltranoreFirmWare::paintEvent(QPaintEvent *event)
+TFAbout &TFVeltranoreFirmWare::about()
 {
-    QWidget::paintEvent(event);
-    if (!m_dialogsCreated)
-        QMetaObject::invokeMethod(this, [this] { createDialogs(); }, Qt::QueuedConnection);
+    // Fixed English texts: the About box takes no part in a language change.
+    if (!m_about)
+        m_about = new TFAbout(m_state, this);
+    return *m_about;
 }
 
-void TFVeltranoreFirmWare::createDialogs()
+TFSoftOptions &TFVeltranoreFirmWare::softOptions()
 {
-    if (m_dialogsCreated)
-        return;
-    m_dialogsCreated = true;
-    // Every dialog is created here once, for the whole run, in this order: TFNew_Project,
-    // TFOpenConf, TFAbout, TFParGen, TFSoftOptions, TFBootTCP, TFDMXDefVal. Each but the
-    // About box is made with createDialog(), which enrols it in Change_Language.
-    m_newProject = createDialog<TFNew_Project>(LanguageOrder::NewProject);
-    m_openConf = createDialog<TFOpenConf>(LanguageOrder::OpenConf);
-    m_about = new TFAbout(m_state, this);
-    m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
-    m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
+    const bool made = m_softOptions;
+    TFSoftOptions &options = dialog(m_softOptions, LanguageOrder::SoftOptions);
+    if (!made)
+        connect(&options, &TFSoftOptions::languageChanged, this, &TFVeltranoreFirmWare::Change_Language);
+    return options;
 }
 
 void TFVeltranoreFirmWare::Set_Lang()
@@ -246,7 +254,7 @@ void TFVeltranoreFirmWare::Set_Lang()
     setStepButtonTexts(Btn_CreateBin, s.text(TxtUpdateDevice), s.text(TxtUpdateDeviceHint));
 
     // A link label: its text comes from a language file and must never act as markup.
-    look::setLink(LL_Update, QStringLiteral("#"), s.text(TxtNewVersion));
+    look::setLink(LL_Update, options::downloadPageUrl(s.MakerHost).toString(), s.text(TxtNewVersion));
 
     showNameLines();
 }
@@ -265,7 +273,6 @@ void TFVeltranoreFirmWare::showNameLines()
 
 void TFVeltranoreFirmWare::Change_Language()
 {
-    createDialogs();
     Set_Lang();
     for (const auto &setLang : m_dialogSetLang) {
         if (setLang)
@@ -285,15 +292,11 @@ void TFVeltranoreFirmWare::Save_Setting()
 
 void TFVeltranoreFirmWare::Set_Update_Timer()
 {
-    if (app::updateTimerWanted(m_state))
-        Timer_Update->start();
-    else
-        Timer_Update->stop();
+    m_updateCheck->switchTimer();
 }
 
 void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
 {
-    createDialogs();
     // Checked in this order. New, Open, Close, Info and Options work without a project.
     if (button == Btn_New)
         Create_New_Project();
@@ -302,34 +305,55 @@ void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
     else if (button == Btn_Close)
         close();
     else if (button == Btn_Info)
-        m_about->exec();
+        about().exec();
     else if (button == Btn_Opz)
-        return; // the Software Options dialog is not built yet
+        Show_Options();
     else if (!m_state.projectActive())
         platform::messages().showError(m_state.text(TxtProjectNotValid));
     else if (button == Btn_Prm_Gen)
-        m_parGen->exec();
+        dialog(m_parGen, LanguageOrder::ParGen).exec();
     else if (button == Btn_DMX_Default)
-        m_dmxDefVal->exec();
+        dialog(m_dmxDefVal, LanguageOrder::DMXDefVal).exec();
     else if (button == Btn_CreateBin)
         Update_Device();
+}
+
+void TFVeltranoreFirmWare::Show_Options()
+{
+    if (softOptions().exec() != QDialog::Accepted)
+        return;
+    // The timer follows the new preferences even when the settings file cannot be written.
+    Set_Update_Timer();
+    Save_Setting();
+}
+
+void TFVeltranoreFirmWare::Show_Update_Link(bool newer)
+{
+    // Set_Lang keeps its link and text current.
+    LL_Update->setVisible(newer);
+}
+
+void TFVeltranoreFirmWare::LL_UpdateLinkClick()
+{
+    platform::urlOpener().open(options::downloadPageUrl(m_state.MakerHost));
 }
 
 void TFVeltranoreFirmWare::Create_New_Project()
 {
     // The dialog makes the new project active itself; the settings file learns of it on
     // close or when the options are confirmed.
-    if (m_newProject->exec() == QDialog::Accepted)
+    if (dialog(m_newProject, LanguageOrder::NewProject).exec() == QDialog::Accepted)
         showNameLines();
 }
 
 void TFVeltranoreFirmWare::Open_Project()
 {
-    if (m_openConf->exec() != QDialog::Accepted)
+    TFOpenConf &openConf = dialog(m_openConf, LanguageOrder::OpenConf);
+    if (openConf.exec() != QDialog::Accepted)
         return;
     // OK always replaces the active project, also by the same one; an empty list leaves
     // no project active.
-    m_state.ProjectName = m_openConf->Name_Conf();
+    m_state.ProjectName = openConf.Name_Conf();
     m_state.ProjectDir = m_state.ProjectName.isEmpty() ? QString()
                                                        : platform::joinPath(m_state.ProjectsDir, m_state.ProjectName);
     showNameLines();
@@ -341,6 +365,7 @@ void TFVeltranoreFirmWare::Update_Device()
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
     image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath(), m_state.ProjectDir);
+    dialog(m_bootTcp, LanguageOrder::BootTCP).exec();
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

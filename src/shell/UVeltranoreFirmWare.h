@@ -13,39 +13,45 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBootTCP;
 class TFDMXDefVal;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFSoftOptions;
 struct UComon;
+namespace options {
+class AutomaticCheck;
+}
 
 class TFVeltranoreFirmWare : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs the start-up (FormCreate) on the shared state, then creates the dialogs.
+    // Runs the start-up (FormCreate) on the shared state. The dialogs come at their first use.
     explicit TFVeltranoreFirmWare(UComon &state, QWidget *parent = nullptr);
 
     // Applies the texts of this window and the two name lines.
     void Set_Lang();
-    // Re-applies the texts of this window, then of every dialog, after a language change.
+    // Re-applies the texts of this window, then of every dialog made so far, after a language
+    // change.
     void Change_Language();
     // Recomputes the project document paths from ProjectDir.
     void Set_Files();
     // Writes the settings file; throws platform::FileError.
     void Save_Setting();
     // Starts the update-check timer when internet use and the update check are both on,
-    // stops it otherwise.
+    // stops it otherwise (and drops a check in flight).
     void Set_Update_Timer();
     // Step 1: creates a project, or makes an existing one the active project.
     void Create_New_Project();
     void Open_Project();
-    // Step 4: builds the active project's configuration image and writes bin/bank.bin.
+    // Step 4: builds the active project's configuration image, writes bin/bank.bin and
+    // shows the Update Device dialog.
     void Update_Device();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -57,22 +63,30 @@ private:
 
     void FormCreate();
     void createControls();
-    // Creates every dialog once, for the whole run. It runs right after the window's first
-    // paint, so the window appears without waiting for them, and before any use of a dialog.
-    void createDialogs();
-    // Creates a dialog for the whole run and enrols its Set_Lang in Change_Language.
-    template<class Dialog> Dialog *createDialog(LanguageOrder order)
+    // The dialog in slot, made at its first use and kept for the whole run. It takes the
+    // current texts as it is made and is enrolled in Change_Language from then on.
+    template<class Dialog> Dialog &dialog(Dialog *&slot, LanguageOrder order)
     {
-        auto *dialog = new Dialog(m_state, this);
-        m_dialogSetLang[static_cast<std::size_t>(order)] = [dialog] { dialog->Set_Lang(); };
-        return dialog;
+        if (!slot) {
+            auto *made = new Dialog(m_state, this);
+            m_dialogSetLang[static_cast<std::size_t>(order)] = [made] { made->Set_Lang(); };
+            slot = made;
+        }
+        return *slot;
     }
+    TFAbout &about();
+    TFSoftOptions &softOptions();
 
     // The two name lines: the active project, or how to get one.
     void showNameLines();
     void Btn_Click(QAbstractButton *button);
     void FormClose();
     void L_NordvaneClick();
+    // Software Options; after OK the preferences are stored and the timer follows them.
+    void Show_Options();
+    // The result of the automatic version check: the link to the download page, or none.
+    void Show_Update_Link(bool newer);
+    void LL_UpdateLinkClick();
 
     UComon &m_state;
     std::array<std::function<void()>, static_cast<std::size_t>(LanguageOrder::Count)> m_dialogSetLang;
@@ -99,11 +113,13 @@ private:
     QLabel *L_Nordvane = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
+    options::AutomaticCheck *m_updateCheck = nullptr;
 
-    bool m_dialogsCreated = false;
     TFNew_Project *m_newProject = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
+    TFSoftOptions *m_softOptions = nullptr;
+    TFBootTCP *m_bootTcp = nullptr;
     TFDMXDefVal *m_dmxDefVal = nullptr;
 };

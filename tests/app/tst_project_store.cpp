@@ -2,7 +2,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 using testsupport::TempExeDir;
 
@@ -14,6 +17,8 @@ private slots:
     void createRefusals();
     void createMakesFolderWithEmptyBin();
     void listHoldsFoldersOnlySortedIgnoringCase();
+    void listSortsAsQtComparesIgnoringCase();
+    void listTakesALinkForWhatItNames();
     void searchPrefersExactThenIgnoresCase();
     void projectNameOfFolder();
 };
@@ -87,6 +92,44 @@ void TestProjectStore::listHoldsFoldersOnlySortedIgnoringCase()
     QCOMPARE(projects::listProjects(exe.filePath(QStringLiteral("PROJECTS"))),
              QStringList({"Alpha", "Beta", "beta", "gamma"}));
     QCOMPARE(projects::listProjects(exe.filePath(QStringLiteral("missing"))), QStringList());
+}
+
+void TestProjectStore::listSortsAsQtComparesIgnoringCase()
+{
+    // Letters whose folded forms are longer or shorter in UTF-8, title case, final sigma,
+    // dotted I, letters outside the first plane, ties in case, and names that agree beyond
+    // their first 16 bytes.
+    const QStringList names {"Zeta", "alpha", "Alpha", "ALPHA", "_under", "[bracket", "~tilde", "a10", "a9",
+        u"\u00E9clair"_qs, "Eclair", u"\u00C9cran"_qs, u"stra\u00DFe"_qs, "STRASSE", "Strasse",
+        u"\u03C3\u03AF\u03B3\u03BC\u03B1"_qs, u"\u03A3\u038A\u0393\u039C\u0391"_qs, u"\u03C2"_qs, u"\u0130stanbul"_qs,
+        "istanbul", u"\u01C4z"_qs, u"\u01C5a"_qs, u"\u01C6b"_qs, u"\u03A9"_qs, u"\u03C9"_qs, u"\U00010400b"_qs,
+        u"\U00010428a"_qs, u"\U00010400"_qs, u"\uFB01n"_qs, "Hall of the long name A", "hall of the long name b",
+        "HALL OF THE LONG NAME a", "Hall of the long name"};
+    TempExeDir exe;
+    const QString projectsDir = exe.filePath(QStringLiteral("PROJECTS"));
+    for (const QString &name : names)
+        QVERIFY2(QDir().mkpath(projectsDir + u'/' + name), qPrintable(name));
+
+    // The reference is the comparison itself, applied pair by pair.
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QCOMPARE(projects::listProjects(projectsDir), expected);
+}
+
+void TestProjectStore::listTakesALinkForWhatItNames()
+{
+    TempExeDir exe;
+    const QString projectsDir = exe.filePath(QStringLiteral("PROJECTS"));
+    QDir().mkpath(projectsDir + QStringLiteral("/Real"));
+    QDir().mkpath(exe.filePath(QStringLiteral("elsewhere")));
+    exe.write(QStringLiteral("notes.txt"), "x");
+    QVERIFY(QFile::link(exe.filePath(QStringLiteral("elsewhere")), projectsDir + QStringLiteral("/Linked")));
+    QVERIFY(QFile::link(exe.filePath(QStringLiteral("notes.txt")), projectsDir + QStringLiteral("/FileLink")));
+    QVERIFY(QFile::link(exe.filePath(QStringLiteral("gone")), projectsDir + QStringLiteral("/Broken")));
+    QCOMPARE(projects::listProjects(projectsDir), QStringList({"Linked", "Real"}));
 }
 
 void TestProjectStore::searchPrefersExactThenIgnoresCase()

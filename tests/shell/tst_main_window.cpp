@@ -53,7 +53,8 @@ private slots:
     void openWithAnEmptyListLeavesNoProject();
     void projectStepsOpenTheirDialogs_data();
     void projectStepsOpenTheirDialogs();
-    void updateDeviceWritesTheImage();
+    void updateDeviceWritesTheImageThenOpensTheDialog();
+    void addressFoundInUpdateDeviceIsSavedOnClose();
     void updateDeviceStopsOnAMalformedDocument();
     void storedProjectIsRestoredWhileItsFolderExists();
     void storedNameOutsideProjectsActivatesNothing();
@@ -64,7 +65,9 @@ private slots:
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
     void languageAtStartUp();
+    void longStepCaptionStaysUnderItsButton();
     void changeLanguageReappliesTexts();
+    void dialogsAreMadeAtFirstUseWithTheCurrentTexts();
     void updateTimerRule_data();
     void updateTimerRule();
     void makerAddressOpensTheHomePage();
@@ -157,7 +160,7 @@ void TestMainWindow::projectStepsAreRefusedWithoutAProject_data()
     QTest::newRow("New") << "Btn_New" << false << "TFNew_Project";
     QTest::newRow("Open") << "Btn_Open" << false << "TFOpenConf";
     QTest::newRow("Info") << "Btn_Info" << false << "TFAbout";
-    QTest::newRow("Options") << "Btn_Opz" << false << "";
+    QTest::newRow("Options") << "Btn_Opz" << false << "TFSoftOptions";
     QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true << "";
     QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true << "";
     QTest::newRow("Update Device") << "Btn_CreateBin" << true << "";
@@ -275,22 +278,58 @@ void TestMainWindow::projectStepsOpenTheirDialogs()
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
-void TestMainWindow::updateDeviceWritesTheImage()
+void TestMainWindow::updateDeviceWritesTheImageThenOpensTheDialog()
 {
     QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
     m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
     start();
-    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
-    const QByteArray image = testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin")));
-    QCOMPARE(image.size(), 2560);
-    QCOMPARE(image.mid(2044, 4), QByteArray("\x4A\x13\x00\x00", 4)); // the image of a project without documents
+    QByteArray imageWhenOpened;
+    {
+        testsupport::OnNextModal modal([&](QDialog *d) {
+            imageWhenOpened = testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin")));
+            QCOMPARE(d->objectName(), QStringLiteral("TFBootTCP"));
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+        QVERIFY(modal.happened());
+    }
+    QCOMPARE(imageWhenOpened.size(), 2560);
+    QCOMPARE(imageWhenOpened.mid(2044, 4), QByteArray("\x4A\x13\x00\x00", 4)); // a project without documents
     QVERIFY(m_services.messages.boxes().isEmpty());
 
-    // Without its bin folder the write fails, and says so.
+    // Without its bin folder the write fails, says so, and the dialog does not open.
     QDir(m_dir->filePath(QStringLiteral("PROJECTS/P/bin"))).removeRecursively();
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QVERIFY(!modal.happened());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("bank.bin")));
+}
+
+void TestMainWindow::addressFoundInUpdateDeviceIsSavedOnClose()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    testsupport::ScriptedEchoClient echo;
+    echo.script = {platform::EchoClient::Reply{17, QString()}};
+    start();
+    // The settings file's 10.0.0.9 fills the boxes; the user pings 10.0.0.12 and goes on.
+    QString shown;
+    {
+        testsupport::OnNextModal modal([&](QDialog *d) {
+            shown = d->findChild<QLineEdit *>(QStringLiteral("E_IP4"))->text();
+            d->findChild<QLineEdit *>(QStringLiteral("E_IP4"))->setText(QStringLiteral("12"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Ping")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Next")), Qt::LeftButton);
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    }
+    QCOMPARE(shown, QStringLiteral("9"));
+    QCOMPARE(echo.hosts, QStringList(2, QStringLiteral("10.0.0.12")));
+    QCOMPARE(m_state->LastIpAddress, QStringLiteral("10.0.0.12"));
+    m_window->close();
+    QCOMPARE(settings::read(settingsPath()).LastIpAddress, QStringLiteral("10.0.0.12"));
 }
 
 void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
@@ -300,7 +339,9 @@ void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
     m_dir->write(QStringLiteral("PROJECTS/P/ParGen.xml"), "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
     m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
     start();
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QVERIFY(!modal.happened());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("ParGen.xml")));
     QCOMPARE(testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin"))), QByteArray("older image"));
@@ -512,6 +553,18 @@ void TestMainWindow::languageAtStartUp()
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
 }
 
+void TestMainWindow::longStepCaptionStaysUnderItsButton()
+{
+    m_dir->write(QStringLiteral("LANGUAGE/Lang.lng"), "STR1 =A first step whose caption runs far under the buttons\n");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Lang")));
+    TFVeltranoreFirmWare &w = start();
+    auto *step = control<QLabel>("L_Step_1");
+    auto *button = control<QPushButton>("Btn_New");
+    QVERIFY(step->geometry().intersects(button->geometry()));
+    const QPoint shared = step->geometry().intersected(button->geometry()).center();
+    QCOMPARE(w.childAt(shared), button);
+}
+
 void TestMainWindow::changeLanguageReappliesTexts()
 {
     m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
@@ -520,8 +573,7 @@ void TestMainWindow::changeLanguageReappliesTexts()
         "STR19 =<b>Nuova</b> versione\n");
     TFVeltranoreFirmWare &w = start();
 
-    // Stand-ins for the dialogs, enrolled out of order (after the real ones exist).
-    w.createDialogs();
+    // Stand-ins for the dialogs, enrolled out of order.
     using Order = TFVeltranoreFirmWare::LanguageOrder;
     QStringList calls;
     auto enrol = [&w](Order order, std::function<void()> setLang) {
@@ -550,6 +602,42 @@ void TestMainWindow::changeLanguageReappliesTexts()
     QCOMPARE(control<QPushButton>("Btn_Info")->accessibleName(), QStringLiteral("Informazioni"));
     QVERIFY(control<QLabel>("LL_Update")->text().contains(QStringLiteral("&lt;b&gt;Nuova&lt;/b&gt; versione")));
     QCOMPARE(w.windowTitle(), product::AppTitle);
+}
+
+void TestMainWindow::dialogsAreMadeAtFirstUseWithTheCurrentTexts()
+{
+    m_dir->write(
+        QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 =Nuova configurazione\nSTR200 =Apri configurazione\n");
+    TFVeltranoreFirmWare &w = start();
+    QCoreApplication::processEvents(); // whatever the start-up queued has run
+    QVERIFY(w.findChildren<QDialog *>().isEmpty());
+
+    auto pressAndCancel = [this](const char *button) {
+        QDialog *shown = nullptr;
+        testsupport::OnNextModal modal([&shown](QDialog *d) {
+            shown = d;
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+        return shown;
+    };
+    QDialog *newProject = pressAndCancel("Btn_New");
+    QVERIFY(newProject);
+    QCOMPARE(newProject->windowTitle(), QStringLiteral("Create New Configuration"));
+
+    m_state->LanguageName = QStringLiteral("Italiano");
+    Load_Language(m_state->Texts, m_state->LanguageDir, m_state->LanguageName);
+    w.Change_Language();
+    // A dialog made before the change follows it; one made after takes the new texts.
+    QCOMPARE(newProject->windowTitle(), QStringLiteral("Nuova configurazione"));
+    QDialog *openConf = pressAndCancel("Btn_Open");
+    QVERIFY(openConf);
+    QCOMPARE(openConf->windowTitle(), QStringLiteral("Apri configurazione"));
+
+    // Each is made once, for the whole run.
+    QCOMPARE(pressAndCancel("Btn_New"), newProject);
+    QCOMPARE(pressAndCancel("Btn_Open"), openConf);
+    QCOMPARE(w.findChildren<QDialog *>().size(), 2);
 }
 
 void TestMainWindow::updateTimerRule_data()

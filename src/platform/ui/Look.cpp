@@ -138,8 +138,62 @@ void drawIcon(QPainter &p, Icon which)
         p.drawLine(QPointF(8, 16), QPointF(24, 16));
         p.drawLine(QPointF(16, 8), QPointF(16, 24));
         break;
+    case Icon::Previous:
+    case Icon::Next: {
+        p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal tip = which == Icon::Next ? 22 : 10;
+        const qreal back = which == Icon::Next ? 13 : 19;
+        p.drawPolyline(QPolygonF({ QPointF(back, 7), QPointF(tip, 16), QPointF(back, 25) }));
+        break;
+    }
+    case Icon::Web:
+        p.setBrush(QColor(210, 230, 245));
+        p.drawEllipse(QRectF(4, 4, 24, 24));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(10.5, 4, 11, 24));
+        p.drawLine(QPointF(4, 16), QPointF(28, 16));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        break;
     }
 }
+
+// A link label lays its rich text out only once it is shown. Until then it keeps the same text
+// as plain text and takes no part in the keyboard, which needs no text document (nor the
+// document's own font): the main window's update notice stays hidden in most runs.
+class LinkLabel : public QLabel
+{
+public:
+    static constexpr Qt::TextInteractionFlags Interaction = Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard;
+
+    explicit LinkLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Interaction);
+    }
+
+    void setContent(const QString &text, bool link)
+    {
+        m_waiting = link && !isVisible();
+        setTextInteractionFlags(m_waiting ? Qt::NoTextInteraction : Interaction);
+        setTextFormat(link && !m_waiting ? Qt::RichText : Qt::PlainText);
+        QLabel::setText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (m_waiting) {
+            m_waiting = false;
+            setTextFormat(Qt::RichText);
+            setTextInteractionFlags(Interaction);
+        }
+        QLabel::showEvent(event);
+    }
+
+private:
+    bool m_waiting = false;
+};
 
 } // namespace
 
@@ -177,6 +231,9 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
     button->setIconSize(QSize(side, side));
     button->setCursor(Qt::PointingHandCursor);
     const QColor hoverColour = hover == Hover::SkyBlue ? HoverSkyBlue : HoverYellow;
+    // Polished first, the button reads its style sheet once: set on a button not yet polished,
+    // the sheet is read at once and read again when the button is polished.
+    button->ensurePolished();
     button->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
                        " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
@@ -249,10 +306,8 @@ ButtonBar makeOkCancelBar(QWidget *dialog, int okLeft, int cancelLeft)
 
 QLabel *makeLinkLabel(QWidget *parent, const char *name, QRect geometry, std::function<void()> onClick)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new LinkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setGeometry(geometry);
     QObject::connect(label, &QLabel::linkActivated, label,
         [onClick = std::move(onClick)](const QString &) { platform::runGuarded(onClick); });
@@ -261,12 +316,21 @@ QLabel *makeLinkLabel(QWidget *parent, const char *name, QRect geometry, std::fu
 
 void setLink(QLabel *label, const QString &url, const QString &text)
 {
+    const QString link = QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+    if (auto *linkLabel = dynamic_cast<LinkLabel *>(label)) {
+        linkLabel->setContent(link, true);
+        return;
+    }
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+    label->setText(link);
 }
 
 void setPlainText(QLabel *label, const QString &text)
 {
+    if (auto *linkLabel = dynamic_cast<LinkLabel *>(label)) {
+        linkLabel->setContent(text, false);
+        return;
+    }
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
 }
