@@ -235,7 +235,7 @@ void TestMainWindowOptions::closingDuringACheckNeitherWaitsNorCrashes()
 void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilTheNextStart()
 {
     m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
-        "STR0 =Inizio\nSTR15 =Nuova configurazione\nSTR300 =Opzioni\nSTR400 =Comunicazione\n");
+        "STR0 =Inizio\nSTR15 =Nuova configurazione\nSTR100 =Nuovo progetto\nSTR300 =Opzioni\n");
     TFVeltranoreFirmWare &w = start(NoServer);
     QString inDialog;
     testsupport::OnNextModal modal([&](QDialog *d) {
@@ -246,12 +246,16 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
     });
     QTest::mouseClick(control<QPushButton>("Btn_Opz"), Qt::LeftButton);
     QCOMPARE(inDialog, QStringLiteral("Opzioni"));
-    // Every window follows at once: this one, and a dialog not open at the time.
+    // Every window follows at once: this one, and a dialog first opened afterwards.
     QCOMPARE(control<QLabel>("L_Begin")->text(), QStringLiteral("Inizio"));
     QCOMPARE(control<QPushButton>("Btn_New")->text(), QStringLiteral("Nuova configurazione"));
-    auto *communication = w.findChild<QDialog *>(QStringLiteral("TFParGen"));
-    QVERIFY(communication);
-    QCOMPARE(communication->windowTitle(), QStringLiteral("Comunicazione"));
+    QString newProjectTitle;
+    testsupport::OnNextModal newProject([&](QDialog *d) {
+        newProjectTitle = d->windowTitle();
+        d->reject();
+    });
+    QTest::mouseClick(control<QPushButton>("Btn_New"), Qt::LeftButton);
+    QCOMPARE(newProjectTitle, QStringLiteral("Nuovo progetto"));
 
     // Cancelled: the next start has English again.
     w.close();
