@@ -136,9 +136,8 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
     const QString largeDir = dir.filePath(QStringLiteral("Large"));
     writeFullProject(fullDir);
     writeLargeProject(largeDir);
-    const QStringList commands[] = {{cli, QStringLiteral("--help")},
-                                    {cli, QStringLiteral("build-image"), fullDir},
-                                    {cli, QStringLiteral("build-image"), largeDir}};
+    const QStringList commands[] = {{cli, QStringLiteral("--help")}, {cli, QStringLiteral("build-image"), fullDir},
+        {cli, QStringLiteral("build-image"), largeDir}};
     const char *labels[] = {"veltrano-cli --help", "build-image, 512 rows", "build-image, 100 000 rows"};
     for (int i = 0; i < 10; ++i) { // warm the page cache
         for (const QStringList &c : commands)
@@ -157,8 +156,9 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
     for (int c = 0; c < 3; ++c) {
         wallMs[c] = median(wall[c]);
         cpuMs[c] = median(cpu[c]);
-        out << "  " << QString::fromLatin1(labels[c]).leftJustified(28) << QString::number(wallMs[c], 'f', 2).rightJustified(8)
-            << " ms wall  " << QString::number(cpuMs[c], 'f', 2).rightJustified(8) << " ms cpu\n";
+        out << "  " << QString::fromLatin1(labels[c]).leftJustified(28)
+            << QString::number(wallMs[c], 'f', 2).rightJustified(8) << " ms wall  "
+            << QString::number(cpuMs[c], 'f', 2).rightJustified(8) << " ms cpu\n";
     }
     auto ratio = [&](const char *label, int a, int b, const char *goal) {
         out << "  " << QString::fromLatin1(label).leftJustified(28) << QString::number(wallMs[a] / wallMs[b], 'f', 2)

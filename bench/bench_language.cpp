@@ -74,7 +74,7 @@ double medianMs(int runs, const std::function<void()> &work)
 
 double cpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
@@ -114,8 +114,8 @@ Sample coldSample(const char *self, const QString &languageDir)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const QByteArray dir = languageDir.toLocal8Bit();
-    char *argv[] = {const_cast<char *>(self), const_cast<char *>(ChildOption), const_cast<char *>(dir.constData()),
-                    nullptr};
+    char *argv[]
+        = {const_cast<char *>(self), const_cast<char *>(ChildOption), const_cast<char *>(dir.constData()), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -128,7 +128,7 @@ Sample coldSample(const char *self, const QString &languageDir)
         std::fprintf(stderr, "bench_language: the fresh process failed\n");
         std::exit(1);
     }
-    Sample s{};
+    Sample s {};
     if (std::sscanf(text, "%lf %lf", &s.wallMs, &s.cpuMs) != 2)
         std::exit(1);
     return s;
@@ -188,11 +188,11 @@ int main(int argc, char **argv)
     std::printf("language file of %d lines (%lld bytes)\n", TextTable::TextCount, static_cast<long long>(bytes.size()));
     std::printf("  first load in a fresh process, median of %d processes           %7.3f ms  (goal: at most %.0f ms)"
                 " -> %s\n",
-                coldRuns, coldMs, ColdGoalMs, coldMs <= ColdGoalMs ? "met" : "NOT met");
+        coldRuns, coldMs, ColdGoalMs, coldMs <= ColdGoalMs ? "met" : "NOT met");
     std::printf("    processor time of those first loads, median                   %7.3f ms\n", median(coldCpu));
     std::printf("  warm load (Load_Language), median of %d runs                    %7.3f ms  (goal: under %.0f ms)"
                 " -> %s\n",
-                runs, loadLanguage, WarmGoalMs, loadLanguage < WarmGoalMs ? "met" : "NOT met");
+        runs, loadLanguage, WarmGoalMs, loadLanguage < WarmGoalMs ? "met" : "NOT met");
     std::printf("    of which defaults and applying the decoded lines               %7.3f ms\n", apply);
     return 0;
 }

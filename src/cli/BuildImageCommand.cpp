@@ -50,7 +50,7 @@ int run(const QStringList &args, Streams io)
     return 0;
 }
 
-const Command BuildImage{
+const Command BuildImage {
     "build-image",
     "PROJECT_DIR [--output FILE]",
     "build the configuration image of a project, as Update Device does",

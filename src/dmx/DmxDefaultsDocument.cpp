@@ -31,7 +31,7 @@ std::optional<Channels> read(const QString &path)
     if (!QFileInfo::exists(path))
         return std::nullopt;
     // Rows past the 512th are checked but never built.
-    return fromDocument(xml::Document::load(path, xml::ParseOptions{std::size_t(ChannelCount)}));
+    return fromDocument(xml::Document::load(path, xml::ParseOptions {std::size_t(ChannelCount)}));
 }
 
 xml::Document toDocument(const std::array<Channel, ChannelCount> &channels)

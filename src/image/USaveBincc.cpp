@@ -177,8 +177,8 @@ QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile)
     return builder.image();
 }
 
-void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile,
-                       const QString &projectDir)
+void buildAndSaveImage(
+    const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile, const QString &projectDir)
 {
     ImageBuilder builder(parGenFile, dmxDefaultsFile);
     builder.Build_Bin();

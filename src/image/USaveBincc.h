@@ -72,7 +72,7 @@ QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile)
 // The Update Device build step: builds the image of the two documents and writes it to
 // imageFile, which must stay inside projectDir. Throws platform::XmlError or
 // platform::FileError; nothing is written then.
-void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile,
-                       const QString &projectDir);
+void buildAndSaveImage(
+    const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile, const QString &projectDir);
 
 } // namespace image

@@ -43,8 +43,7 @@ QString decodeCp1252(QByteArrayView bytes)
 }
 
 // Calls apply on each line of content: lines end with CR LF, LF or CR.
-template<typename View, typename Apply>
-void forEachLine(View content, Apply apply)
+template<typename View, typename Apply> void forEachLine(View content, Apply apply)
 {
     qsizetype start = 0;
     const qsizetype n = content.size();
@@ -144,8 +143,8 @@ bool TextTable::Load_Language_File(const QString &path, QString *failure)
             return true;
         }
         // A byte-order mark inside a line is a character, as it is when the whole is decoded.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString decoded;
         auto applyUtf8Line = [&](QByteArrayView line) {
             if (decoded.size() < line.size())

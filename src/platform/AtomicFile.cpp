@@ -59,8 +59,9 @@ void replaceFileInside(const QString &path, const QByteArray &data, const QStrin
     if (target.isEmpty())
         fail(shown, qt_error_string(ELOOP));
     if (!isInside(target, realFolder))
-        fail(shown, QStringLiteral("it leads to \"%1\", outside the folder \"%2\"")
-                        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(folder)));
+        fail(shown,
+            QStringLiteral("it leads to \"%1\", outside the folder \"%2\"")
+                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(folder)));
     // The resolved path, so that the file written is the one just checked.
     replace(target, shown, data);
 }

@@ -61,9 +61,8 @@ bool isSafeName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(u'.') || !QStringView(name).isValidUtf16())
         return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
-    });
+    return std::none_of(name.cbegin(), name.cend(),
+        [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
 }
 
 bool isInside(const QString &realPath, const QString &realFolder)

@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -40,10 +40,12 @@ struct Descriptor
 int openRegularFile(const QString &path, qint64 limit, qint64 &size)
 {
     // Non-blocking, so that a FIFO swapped in after any check cannot hold the open.
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Descriptor file {::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
         fail(path, qt_error_string(errno));
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(file.fd, &status) != 0)
         fail(path, qt_error_string(errno));
     if (S_ISDIR(status.st_mode))
@@ -80,7 +82,7 @@ QString sizeText(qint64 bytes)
 QByteArray readWholeFile(const QString &path, qint64 limit)
 {
     qint64 size = 0;
-    const Descriptor file{openRegularFile(path, limit, size)};
+    const Descriptor file {openRegularFile(path, limit, size)};
     // One byte more than the size, to see the end in the first read; a file that grows
     // meanwhile is still held to the limit.
     QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
@@ -105,7 +107,7 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
 void readFileInPieces(const QString &path, qint64 limit, const std::function<void(QByteArrayView)> &consume)
 {
     qint64 size = 0;
-    const Descriptor file{openRegularFile(path, limit, size)};
+    const Descriptor file {openRegularFile(path, limit, size)};
     char piece[16 * 1024];
     qint64 total = 0;
     while (const qsizetype got = readSome(file.fd, piece, sizeof piece, path)) {

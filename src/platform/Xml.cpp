@@ -100,8 +100,8 @@ namespace {
 
 bool isBlank(QStringView text)
 {
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+    return std::all_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
 }
 
 bool isWhitespaceText(const Node &n)
@@ -144,14 +144,13 @@ private:
 class TreeBuilder
 {
 public:
-    TreeBuilder(QXmlStreamReader &reader, const QString &sourceName, const ParseOptions &options,
-                std::vector<Node> &topLevel)
+    TreeBuilder(
+        QXmlStreamReader &reader, const QString &sourceName, const ParseOptions &options, std::vector<Node> &topLevel)
         : m_reader(reader)
         , m_sourceName(sourceName)
         , m_rootLimit(options.rootChildren)
         , m_topLevel(topLevel)
-    {
-    }
+    { }
 
     void run()
     {
@@ -180,9 +179,9 @@ public:
                 break;
             case QXmlStreamReader::ProcessingInstruction:
                 if (admitMarkup())
-                    siblings().push_back(Node(NodeType::ProcessingInstruction,
-                                              m_reader.processingInstructionTarget().toString(),
-                                              m_reader.processingInstructionData().toString()));
+                    siblings().push_back(
+                        Node(NodeType::ProcessingInstruction, m_reader.processingInstructionTarget().toString(),
+                            m_reader.processingInstructionData().toString()));
                 break;
             default:
                 break; // the declaration (StartDocument) and EndDocument are not nodes
@@ -215,8 +214,7 @@ private:
         if (m_rootFull)
             return false;
         const std::vector<Node> &children = m_open.front().node->children;
-        const std::size_t counted
-            = m_rootCounted + (children.empty() || isWhitespaceText(children.back()) ? 0 : 1);
+        const std::size_t counted = m_rootCounted + (children.empty() || isWhitespaceText(children.back()) ? 0 : 1);
         if (counted >= m_rootLimit) {
             m_rootFull = true;
             return false;
@@ -300,8 +298,8 @@ private:
     const std::size_t m_rootLimit;
     std::vector<Node> &m_topLevel;
     std::vector<OpenElement> m_open; // the elements being built, innermost last
-    int m_skipped = 0;               // open elements left out: a child of the root past the limit, and inside it
-    std::size_t m_rootCounted = 0;   // children of the root before its last one, whitespace-only text not counted
+    int m_skipped = 0; // open elements left out: a child of the root past the limit, and inside it
+    std::size_t m_rootCounted = 0; // children of the root before its last one, whitespace-only text not counted
     bool m_rootFull = false;
     QString m_blank;
     bool m_blankPending = false;

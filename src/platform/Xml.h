@@ -34,8 +34,7 @@ struct Node
         : type(nodeType)
         , name(std::move(nodeName))
         , value(std::move(nodeValue))
-    {
-    }
+    { }
     Node(const Node &) = default;
     Node(Node &&) noexcept = default;
     Node &operator=(const Node &) = default;
@@ -89,8 +88,8 @@ public:
     // platform::XmlError with the reason. The XML declaration is not a node; whitespace
     // between markup does not count as a node, but the whitespace that makes up an element's
     // whole content is kept.
-    static Document parse(const QByteArray &bytes, const QString &sourceName = QString(),
-                          const ParseOptions &options = {});
+    static Document parse(
+        const QByteArray &bytes, const QString &sourceName = QString(), const ParseOptions &options = {});
     // Reads and parses a regular file of at most DocumentSizeLimit bytes; a file that cannot
     // be read, is not a regular file or is larger throws platform::FileError.
     static Document load(const QString &path, const ParseOptions &options = {});

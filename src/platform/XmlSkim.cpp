@@ -50,8 +50,7 @@ public:
         : m_begin(reinterpret_cast<const unsigned char *>(bytes.data()))
         , m_p(m_begin)
         , m_end(m_begin + bytes.size())
-    {
-    }
+    { }
 
     qsizetype offset() const { return m_p - m_begin; }
     bool atEnd() const { return m_p == m_end; }
@@ -275,7 +274,7 @@ std::optional<QByteArray> withoutLaterRootChildren(QByteArrayView bytes, std::si
     if (!s.misc() || !s.at("<"))
         return std::nullopt;
     std::vector<QByteArrayView> open; // names of the open elements, innermost last
-    std::size_t rootChildren = 0;     // whitespace-only text not counted
+    std::size_t rootChildren = 0; // whitespace-only text not counted
     qsizetype cutFrom = -1;
     qsizetype cutTo = -1;
     auto countRootChild = [&](qsizetype start) {

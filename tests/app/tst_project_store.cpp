@@ -67,8 +67,8 @@ void TestProjectStore::createRefusals()
     // Nothing appears beside PROJECTS, nor inside it.
     QCOMPARE(QDir(exe.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(QDir(projectsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList({QStringLiteral(".cache"), QStringLiteral("B\u00FChne"), QStringLiteral("Demo"),
-                          QStringLiteral("notes.txt")}));
+        QStringList({QStringLiteral(".cache"), QStringLiteral("B\u00FChne"), QStringLiteral("Demo"),
+            QStringLiteral("notes.txt")}));
 }
 
 void TestProjectStore::createMakesFolderWithEmptyBin()

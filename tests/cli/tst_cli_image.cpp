@@ -133,19 +133,19 @@ void TestCliImage::buildImageStaysInTheProject_data()
     // Links are "path -> target" below the executable folder, "@" standing for that folder;
     // the project is PROJECTS/P1.
     QTest::addColumn<QStringList>("links");
-    QTest::addColumn<QStringList>("args");  // after build-image; "@" as above
+    QTest::addColumn<QStringList>("args"); // after build-image; "@" as above
     QTest::addColumn<QString>("landsAt"); // below the executable folder; empty when refused
 
     QTest::newRow("bank.bin links to a file outside")
-        << QStringList{"PROJECTS/P1/bin/bank.bin -> @/outside/victim.bin"} << QStringList{"@/PROJECTS/P1"} << "";
+        << QStringList {"PROJECTS/P1/bin/bank.bin -> @/outside/victim.bin"} << QStringList {"@/PROJECTS/P1"} << "";
     QTest::newRow("bank.bin links to a missing file outside")
-        << QStringList{"PROJECTS/P1/bin/bank.bin -> @/outside/new.bin"} << QStringList{"@/PROJECTS/P1"} << "";
+        << QStringList {"PROJECTS/P1/bin/bank.bin -> @/outside/new.bin"} << QStringList {"@/PROJECTS/P1"} << "";
     QTest::newRow("bin links to a folder outside")
-        << QStringList{"PROJECTS/P1/bin -> @/outside"} << QStringList{"@/PROJECTS/P1"} << "";
+        << QStringList {"PROJECTS/P1/bin -> @/outside"} << QStringList {"@/PROJECTS/P1"} << "";
     QTest::newRow("--output outside is the user's choice")
-        << QStringList() << QStringList{"@/PROJECTS/P1", "--output", "@/outside/chosen.bin"} << "outside/chosen.bin";
+        << QStringList() << QStringList {"@/PROJECTS/P1", "--output", "@/outside/chosen.bin"} << "outside/chosen.bin";
     QTest::newRow("project folder reached through a link")
-        << QStringList{"elsewhere -> @/PROJECTS/P1"} << QStringList{"@/elsewhere"} << "PROJECTS/P1/bin/bank.bin";
+        << QStringList {"elsewhere -> @/PROJECTS/P1"} << QStringList {"@/elsewhere"} << "PROJECTS/P1/bin/bank.bin";
 }
 
 void TestCliImage::buildImageStaysInTheProject()
@@ -167,12 +167,12 @@ void TestCliImage::buildImageStaysInTheProject()
     for (QString &a : args)
         a.replace(u'@', root);
 
-    const Result r = runCli(QStringList{QStringLiteral("build-image")} + args);
+    const Result r = runCli(QStringList {QStringLiteral("build-image")} + args);
     QCOMPARE(testsupport::readFile(victimFile), victim);
     if (landsAt.isEmpty()) {
         QCOMPARE(r.exitCode, 1);
         verifyPlainError(r, QStringLiteral("outside the folder"));
-        QCOMPARE(QDir(p.exeDir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList{"victim.bin"});
+        QCOMPARE(QDir(p.exeDir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList {"victim.bin"});
     } else {
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(testsupport::readFile(p.exeDir.filePath(landsAt)).size(), qsizetype(image::ImageSize));

@@ -247,8 +247,8 @@ void TestParGenDocument::failedWriteThrowsFileError()
     TempExeDir dir;
     // A folder in the place of the file's folder: the save cannot succeed.
     const QString blocked = dir.write(QStringLiteral("notAFolder"), "keep");
-    QVERIFY_THROWS_EXCEPTION(platform::FileError,
-                             write(blocked + QStringLiteral("/ParGen.xml"), Values::defaults(), dir.path()));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::FileError, write(blocked + QStringLiteral("/ParGen.xml"), Values::defaults(), dir.path()));
     QCOMPARE(testsupport::readFile(blocked), QByteArray("keep"));
 
     // A document that links out of the project folder is refused, and the file outside kept.
@@ -256,7 +256,8 @@ void TestParGenDocument::failedWriteThrowsFileError()
     const QString project = dir.filePath(QStringLiteral("P"));
     QVERIFY(QDir().mkdir(project));
     QVERIFY(QFile::link(outside, project + QStringLiteral("/ParGen.xml")));
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, write(project + QStringLiteral("/ParGen.xml"), Values::defaults(), project));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::FileError, write(project + QStringLiteral("/ParGen.xml"), Values::defaults(), project));
     QCOMPARE(testsupport::readFile(outside), QByteArray("keep"));
 }
 

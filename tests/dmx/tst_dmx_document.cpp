@@ -68,7 +68,7 @@ void TestDmxDocument::readsChildrenByPosition_data()
     QTest::newRow("600 rows, the first 512 read")
         << rows(600) << 512 << Probes{{1, "1", "m1"}, {256, "0", "m256"}, {512, "0", "m512"}};
     QTest::newRow("60 000 rows, the first 512 read")
-        << rows(60000) << 512 << Probes{{1, "1", "m1"}, {511, "255", "m511"}, {512, "0", "m512"}};
+        << rows(60000) << 512 << Probes {{1, "1", "m1"}, {511, "255", "m511"}, {512, "0", "m512"}};
     QTest::newRow("a comment takes a position and gives defaults")
         << QByteArray("<R><Row Default_Value=\"1\" Mnemonic=\"a\"/><!--note--><Row Default_Value=\"3\" Mnemonic=\"c\"/></R>")
         << 3 << Probes{{1, "1", "a"}, {2, "0", ""}, {3, "3", "c"}};
@@ -211,8 +211,8 @@ void TestDmxDocument::writeThenReadKeepsEveryTextAsTyped()
 void TestDmxDocument::writeFailureThrows()
 {
     dmxdoc::Channels channels;
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")),
-                                                                channels.channels, dir.path()));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError,
+        dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")), channels.channels, dir.path()));
 
     // A document that links out of the project folder is refused, and the file outside kept.
     const QString outside = dir.write(QStringLiteral("outside.xml"), "keep");

@@ -265,7 +265,7 @@ void TestLanguage::fileReadInPiecesAsWhenDecodedWhole()
     for (int i = 0; i < TextTable::TextCount; ++i)
         QCOMPARE(loaded.text(i), whole.text(i));
     QVERIFY(loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00E9"))
-            || loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00C3"))); // UTF-8 read as 1252
+        || loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00C3"))); // UTF-8 read as 1252
 }
 
 void TestLanguage::languageNameStaysInLanguageFolder_data()
@@ -287,8 +287,8 @@ void TestLanguage::languageNameStaysInLanguageFolder()
     testsupport::TempExeDir exe;
     const QString languageDir = exe.filePath(QStringLiteral("LANGUAGE"));
     exe.write(QStringLiteral("LANGUAGE/English.lng"), "STR1 =First step\n");
-    for (const char *planted : {"x.lng", "../x.lng", "LANGUAGE/.hidden.lng", "LANGUAGE/sub/x.lng", "LANGUAGE/..lng", "LANGUAGE/...lng",
-                                   "LANGUAGE/.lng"})
+    for (const char *planted : {"x.lng", "../x.lng", "LANGUAGE/.hidden.lng", "LANGUAGE/sub/x.lng", "LANGUAGE/..lng",
+             "LANGUAGE/...lng", "LANGUAGE/.lng"})
         exe.write(QString::fromLatin1(planted), "STR0 =planted\n");
 
     TextTable table;

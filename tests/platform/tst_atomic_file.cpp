@@ -112,7 +112,7 @@ void TestAtomicFile::fullDiskKeepsPreviousFile()
     }
     QCOMPARE(testsupport::readFile(path), QByteArray("previous image"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({QStringLiteral("bank.bin"), QStringLiteral("filler")}));
+        QStringList({QStringLiteral("bank.bin"), QStringLiteral("filler")}));
 }
 
 void TestAtomicFile::staysInsideItsFolder_data()
@@ -121,29 +121,38 @@ void TestAtomicFile::staysInsideItsFolder_data()
     // project folder elsewhere/L. Links are "path -> target", "@" standing for the root.
     QTest::addColumn<QString>("project");
     QTest::addColumn<QStringList>("links");
-    QTest::addColumn<QString>("file");     // written, below the project folder
+    QTest::addColumn<QString>("file"); // written, below the project folder
     QTest::addColumn<QString>("landsAt"); // below the root; empty when refused
 
-    QTest::newRow("plain file") << "P" << QStringList() << "bin/bank.bin" << "PROJECTS/P/bin/bank.bin";
+    QTest::newRow("plain file") << "P" << QStringList() << "bin/bank.bin"
+                                << "PROJECTS/P/bin/bank.bin";
     QTest::newRow("link to a file outside")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> @/outside/victim.bin"} << "bin/bank.bin" << "";
-    QTest::newRow("dangling link to outside")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> @/outside/new.bin"} << "bin/bank.bin" << "";
-    QTest::newRow("relative link to outside")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> ../../../outside/victim.bin"} << "bin/bank.bin" << "";
-    QTest::newRow("chain of links to outside")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> next", "PROJECTS/P/bin/next -> @/outside/new.bin"}
-        << "bin/bank.bin" << "";
-    QTest::newRow("folder link to outside")
-        << "P" << QStringList{"PROJECTS/P/out -> @/outside"} << "out/bank.bin" << "";
-    QTest::newRow("links that go round")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> next", "PROJECTS/P/bin/next -> bank.bin"} << "bin/bank.bin"
+        << "P" << QStringList {"PROJECTS/P/bin/bank.bin -> @/outside/victim.bin"} << "bin/bank.bin"
         << "";
-    QTest::newRow("dot-dot out of the folder") << "P" << QStringList() << "../bank.bin" << "";
+    QTest::newRow("dangling link to outside")
+        << "P" << QStringList {"PROJECTS/P/bin/bank.bin -> @/outside/new.bin"} << "bin/bank.bin"
+        << "";
+    QTest::newRow("relative link to outside")
+        << "P" << QStringList {"PROJECTS/P/bin/bank.bin -> ../../../outside/victim.bin"} << "bin/bank.bin"
+        << "";
+    QTest::newRow("chain of links to outside")
+        << "P" << QStringList {"PROJECTS/P/bin/bank.bin -> next", "PROJECTS/P/bin/next -> @/outside/new.bin"}
+        << "bin/bank.bin"
+        << "";
+    QTest::newRow("folder link to outside") << "P" << QStringList {"PROJECTS/P/out -> @/outside"} << "out/bank.bin"
+                                            << "";
+    QTest::newRow("links that go round") << "P"
+                                         << QStringList {"PROJECTS/P/bin/bank.bin -> next",
+                                                "PROJECTS/P/bin/next -> bank.bin"}
+                                         << "bin/bank.bin"
+                                         << "";
+    QTest::newRow("dot-dot out of the folder") << "P" << QStringList() << "../bank.bin"
+                                               << "";
     QTest::newRow("link that stays inside")
-        << "P" << QStringList{"PROJECTS/P/bin/bank.bin -> ../image.bin"} << "bin/bank.bin" << "PROJECTS/P/image.bin";
-    QTest::newRow("project folder reached through a link")
-        << "L" << QStringList() << "bin/bank.bin" << "elsewhere/L/bin/bank.bin";
+        << "P" << QStringList {"PROJECTS/P/bin/bank.bin -> ../image.bin"} << "bin/bank.bin"
+        << "PROJECTS/P/image.bin";
+    QTest::newRow("project folder reached through a link") << "L" << QStringList() << "bin/bank.bin"
+                                                           << "elsewhere/L/bin/bank.bin";
 }
 
 void TestAtomicFile::staysInsideItsFolder()
@@ -172,12 +181,13 @@ void TestAtomicFile::staysInsideItsFolder()
             platform::replaceFileInside(path, "image", folder);
             QFAIL("a write left its folder");
         } catch (const platform::FileError &e) {
-            QVERIFY2(e.text().contains(QStringLiteral("outside the folder")) || e.text().contains(qt_error_string(ELOOP)),
-                     qPrintable(e.text()));
+            QVERIFY2(
+                e.text().contains(QStringLiteral("outside the folder")) || e.text().contains(qt_error_string(ELOOP)),
+                qPrintable(e.text()));
         }
         QCOMPARE(testsupport::readFile(victim), Victim);
         QCOMPARE(QDir(root.filePath(QStringLiteral("outside"))).entryList(QDir::Files),
-                 QStringList{QStringLiteral("victim.bin")});
+            QStringList {QStringLiteral("victim.bin")});
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("PROJECTS/bank.bin"))));
     } else {
         platform::replaceFileInside(path, "image", folder);

@@ -22,17 +22,17 @@ void TestReadFile::readsRegularFilesUpToTheLimit_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<QByteArray>("content"); // what is read; empty when refused
-    QTest::addColumn<QString>("reason");     // part of the refusal
+    QTest::addColumn<QString>("reason"); // part of the refusal
 
     QTest::newRow("small file") << "file:abc" << qint64(10) << QByteArray("abc") << "";
     QTest::newRow("exactly the limit") << "file:0123456789" << qint64(10) << QByteArray("0123456789") << "";
     QTest::newRow("empty file") << "file:" << qint64(10) << QByteArray() << "";
     QTest::newRow("one byte over") << "file:0123456789x" << qint64(10) << QByteArray()
                                    << "larger than the limit of 10 bytes";
-    QTest::newRow("fifo, which would wait for a writer") << "fifo" << qint64(10) << QByteArray()
-                                                         << "not a regular file";
-    QTest::newRow("/dev/zero behind a link") << "link:/dev/zero" << qint64(1 << 20) << QByteArray()
-                                             << "not a regular file";
+    QTest::newRow("fifo, which would wait for a writer")
+        << "fifo" << qint64(10) << QByteArray() << "not a regular file";
+    QTest::newRow("/dev/zero behind a link")
+        << "link:/dev/zero" << qint64(1 << 20) << QByteArray() << "not a regular file";
     QTest::newRow("folder") << "folder" << qint64(10) << QByteArray() << "it is a folder";
     QTest::newRow("missing") << "" << qint64(10) << QByteArray() << "No such file";
 }

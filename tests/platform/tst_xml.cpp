@@ -248,7 +248,8 @@ void TestXml::refusesToWriteCharactersXmlCannotHold()
 
     testsupport::TempExeDir dir;
     const QString path = dir.write(QStringLiteral("kept.xml"), "<old/>");
-    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path, dir.path()));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path, dir.path()));
     QCOMPARE(testsupport::readFile(path), QByteArray("<old/>"));
 }
 
@@ -301,8 +302,7 @@ void TestXml::rootChildrenLimit_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("children"); // of the root, as describeChildren gives them
 
-    QTest::newRow("children past the limit not built")
-        << QByteArray("<r>\n  <a/>\n  <b/>\n  <c/>\n</r>") << 2 << "a b";
+    QTest::newRow("children past the limit not built") << QByteArray("<r>\n  <a/>\n  <b/>\n  <c/>\n</r>") << 2 << "a b";
     QTest::newRow("a comment takes a place") << QByteArray("<r><a/><!--x--><b/></r>") << 2 << "a !";
     QTest::newRow("whitespace between markup not counted") << QByteArray("<r>  <a/>  <b/>  </r>") << 1 << "a";
     QTest::newRow("text takes a place") << QByteArray("<r>t<a/><b/></r>") << 1 << "'t'";
@@ -341,8 +341,8 @@ void TestXml::rootChildrenLimitStillChecksTheRest_data()
     QTest::newRow("unclosed element after the limit") << QByteArray("<r><a/><b><c/></r>") << "";
     QTest::newRow("bad attribute after the limit") << QByteArray("<r><a/><b k=1/></r>") << "";
     QTest::newRow("undeclared entity after the limit") << QByteArray("<r><a/><b>&e;</b></r>") << "";
-    QTest::newRow("too deep after the limit")
-        << "<r><a/>" + nested(xml::DepthLimit) + "</r>" << "nested deeper than 64 levels";
+    QTest::newRow("too deep after the limit") << "<r><a/>" + nested(xml::DepthLimit) + "</r>"
+                                              << "nested deeper than 64 levels";
 }
 
 void TestXml::rootChildrenLimitStillChecksTheRest()
@@ -350,7 +350,7 @@ void TestXml::rootChildrenLimitStillChecksTheRest()
     QFETCH(QByteArray, document);
     QFETCH(QString, reason);
     try {
-        Document::parse(document, QStringLiteral("DMX_Default_Values.xml"), xml::ParseOptions{1});
+        Document::parse(document, QStringLiteral("DMX_Default_Values.xml"), xml::ParseOptions {1});
         QFAIL("accepted a document that is malformed after the children kept");
     } catch (const platform::XmlError &e) {
         QVERIFY2(e.text().contains(reason), qPrintable(e.text()));

@@ -13,14 +13,17 @@ using xml::Node;
 
 namespace {
 
-const int Rounds = qEnvironmentVariableIntValue("SKIM_ROUNDS") > 0 ? qEnvironmentVariableIntValue("SKIM_ROUNDS") : 20000;
+const int Rounds
+    = qEnvironmentVariableIntValue("SKIM_ROUNDS") > 0 ? qEnvironmentVariableIntValue("SKIM_ROUNDS") : 20000;
 
 // A document made of the pieces that matter to the scan, the parts it leaves to the parser
 // included.
 class Generator
 {
 public:
-    explicit Generator(quint32 seed) : m_random(seed) {}
+    explicit Generator(quint32 seed)
+        : m_random(seed)
+    { }
 
     QByteArray document()
     {
@@ -50,19 +53,15 @@ public:
     }
 
 private:
-    template<std::size_t N>
-    QByteArray pick(const char *const (&list)[N])
-    {
-        return list[m_random.bounded(quint32(N))];
-    }
+    template<std::size_t N> QByteArray pick(const char *const (&list)[N]) { return list[m_random.bounded(quint32(N))]; }
 
     QByteArray content(int depth, int most)
     {
-        static const char *const Texts[] = {" ", "\n  ", "\t", "a", " b ", "&amp;", "&#32;", "&#x9;", "&lt;x",
-                                            "\r\n", "\xC3\xA9", "]]", "&#65;", "x&gt;"};
+        static const char *const Texts[] = {" ", "\n  ", "\t", "a", " b ", "&amp;", "&#32;", "&#x9;", "&lt;x", "\r\n",
+            "\xC3\xA9", "]]", "&#65;", "x&gt;"};
         static const char *const Markup[] = {"<!--c-->", "<!---->", "<!-- - -->", "<![CDATA[x]]>"};
-        static const char *const Attributes[] = {"", " Default_Value=\"7\"", " a=\"1\" b='&quot;'",
-                                                 " Mnemonic=\"\xE2\x82\xAC &#10;\"", " k = \"v\""};
+        static const char *const Attributes[]
+            = {"", " Default_Value=\"7\"", " a=\"1\" b='&quot;'", " Mnemonic=\"\xE2\x82\xAC &#10;\"", " k = \"v\""};
         QByteArray out;
         const quint32 count = m_random.bounded(quint32(most) + 1);
         for (quint32 i = 0; i < count; ++i) {
@@ -129,7 +128,8 @@ private slots:
 void TestXmlSkim::cutsTheRowsAReaderDoesNotKeep()
 {
     const QByteArray rows = "<R>\n  <Row a=\"1\"/>\n  <!--c-->\n  <Row a=\"3\"/>\n  <Row a=\"4\"/>\n</R>\n<!--v-->\n";
-    QCOMPARE(xml::withoutLaterRootChildren(rows, 2), QByteArray("<R>\n  <Row a=\"1\"/>\n  <!--c-->\n  </R>\n<!--v-->\n"));
+    QCOMPARE(
+        xml::withoutLaterRootChildren(rows, 2), QByteArray("<R>\n  <Row a=\"1\"/>\n  <!--c-->\n  </R>\n<!--v-->\n"));
     QCOMPARE(xml::withoutLaterRootChildren(rows, 0), QByteArray("<R>\n  </R>\n<!--v-->\n"));
     QVERIFY(!xml::withoutLaterRootChildren(rows, 4)); // nothing to cut
 }
@@ -199,9 +199,9 @@ void TestXmlSkim::keepsWhatAFullParseKeeps()
             if (!shorter)
                 continue;
             ++cut;
-            const xml::ParseOptions options{keep};
+            const xml::ParseOptions options {keep};
             QCOMPARE(describe(Document::parse(*shorter, QString(), options)),
-                     describe(Document::parse(bytes, QString(), options)));
+                describe(Document::parse(bytes, QString(), options)));
         }
     }
     QVERIFY2(cut > 2000, qPrintable(QString::number(cut)));

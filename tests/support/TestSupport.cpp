@@ -185,8 +185,7 @@ void SmallTmpfs::fill() const
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         qFatal("cannot create the filler");
     const QByteArray block(512, 'f');
-    while (filler.write(block) > 0) {
-    }
+    while (filler.write(block) > 0) { }
 }
 
 } // namespace testsupport
