@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -65,6 +66,19 @@ QList<Broadcast> localBroadcasts(QString &error)
     }
     ::freeifaddrs(list);
     return found;
+}
+
+// The address a received datagram was sent to.
+std::optional<Ipv4Address> destination(msghdr &message)
+{
+    for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info {};
+            std::memcpy(&info, CMSG_DATA(c), sizeof info);
+            return ntohl(info.ipi_addr.s_addr);
+        }
+    }
+    return std::nullopt;
 }
 
 // One query: its socket, its window and the hosts that have not answered yet. It deletes
@@ -153,9 +167,11 @@ private:
             return false;
         }
         const int on = 1;
-        // Broadcasts are refused without it; the error queue tells of closed ports at once.
+        // Broadcasts are refused without it; the error queue tells of closed ports at once;
+        // a datagram's destination tells which host our own question came back from.
         ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
         ::setsockopt(m_socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+        ::setsockopt(m_socket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
 
         sockaddr_in local = socketAddress(INADDR_ANY, m_query.port);
         if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&local), sizeof local) == 0)
@@ -183,9 +199,16 @@ private:
         QByteArray &buffer = m_buffer;
         for (int round = 0; round < ReadsPerRound && !m_done; ++round) {
             sockaddr_in from {};
-            socklen_t fromSize = sizeof from;
-            const ssize_t size = ::recvfrom(m_socket, buffer.data(), std::size_t(buffer.size()), MSG_TRUNC,
-                reinterpret_cast<sockaddr *>(&from), &fromSize);
+            alignas(cmsghdr) char control[256];
+            iovec io {buffer.data(), std::size_t(buffer.size())};
+            msghdr message {};
+            message.msg_name = &from;
+            message.msg_namelen = sizeof from;
+            message.msg_iov = &io;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t size = ::recvmsg(m_socket, &message, MSG_TRUNC);
             if (size < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK)
                     return;
@@ -193,19 +216,21 @@ private:
                 readErrorQueue();
                 continue;
             }
-            if (size > buffer.size() || fromSize < sizeof from || from.sin_family != AF_INET)
+            if (size > buffer.size() || (message.msg_flags & MSG_TRUNC) || message.msg_namelen < sizeof from
+                || from.sin_family != AF_INET)
                 continue;
             const Ipv4Address source = ntohl(from.sin_addr.s_addr);
             const QByteArray datagram = buffer.left(size);
             if (datagram == m_query.payload) {
                 // Our own question, back from a broadcast or from a host that is this computer:
                 // the socket holds the port there, so nothing else can answer on it.
-                if (m_pending.contains(source)) {
+                const std::optional<Ipv4Address> host = destination(message);
+                if (host && m_pending.contains(*host)) {
                     m_outcome.notes.append(QStringLiteral("%1 is this computer, and no other program listens on "
                                                           "UDP port %2 there.")
-                                               .arg(ipv4Text(source))
+                                               .arg(ipv4Text(*host))
                                                .arg(m_query.port));
-                    answered(source);
+                    answered(*host);
                 }
                 continue;
             }
