@@ -155,7 +155,8 @@ public:
 
         m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSocket(); });
-        QTimer::singleShot(std::max(0, m_query.windowMs), this, [this] { finish(); });
+        // A coarse timer may end the window up to 5 % early, before a late answer.
+        QTimer::singleShot(std::max(0, m_query.windowMs), Qt::PreciseTimer, this, [this] { finish(); });
     }
 
 private:
