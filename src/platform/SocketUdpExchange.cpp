@@ -133,10 +133,7 @@ public:
         int sent = 0;
         for (const Target &t : targets) {
             m_outcome.askedWhere.append(t.name);
-            const sockaddr_in to = socketAddress(t.address, m_query.port);
-            if (::sendto(m_socket, m_query.payload.constData(), std::size_t(m_query.payload.size()), 0,
-                    reinterpret_cast<const sockaddr *>(&to), sizeof to)
-                >= 0) {
+            if (sendTo(t.address)) {
                 ++sent;
                 continue;
             }
@@ -160,6 +157,25 @@ public:
     }
 
 private:
+    // False with errno set when the system refused the datagram.
+    bool sendTo(Ipv4Address address)
+    {
+        const sockaddr_in to = socketAddress(address, m_query.port);
+        auto send = [&] {
+            return ::sendto(m_socket, m_query.payload.constData(), std::size_t(m_query.payload.size()), 0,
+                       reinterpret_cast<const sockaddr *>(&to), sizeof to)
+                >= 0;
+        };
+        if (send())
+            return true;
+        // The ICMP error of an earlier host (its port closed) is reported once, by whichever
+        // call comes next: take it in, and send again.
+        if (errno != ECONNREFUSED && errno != EHOSTUNREACH && errno != ENETUNREACH && errno != EHOSTDOWN)
+            return false;
+        readErrorQueue();
+        return send();
+    }
+
     bool openSocket()
     {
         m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

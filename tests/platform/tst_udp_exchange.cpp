@@ -139,19 +139,24 @@ void TestUdpExchange::parseIpv4()
 void TestUdpExchange::hostsEndTheExchangeOnceTheyHaveAnswered()
 {
     // Noise first, then the answer: only the answer ends the exchange.
-    testsupport::ListIdentityResponder responder(Loopback, 0, {}, [](const QByteArray &) {
-        return QList<QByteArray> {"noise", "pong"};
-    });
+    testsupport::ListIdentityResponder responder(
+        Loopback, 0, {}, [](const QByteArray &) { return QList<QByteArray> {"noise", "pong"}; });
     QVERIFY2(responder.isReady(), qPrintable(responder.failure()));
-    const Run run = exchange({Loopback}, responder.port());
+    // 127.0.0.2 reports the port closed before the second question goes: that report is not
+    // taken for a failure to send the second.
+    const Run run = exchange({Loopback2, Loopback}, responder.port());
     QCOMPARE(run.outcome.error, QString());
     QCOMPARE(run.datagrams, (QList<QByteArray> {"noise", "pong"}));
-    QCOMPARE(run.outcome.askedWhere, QStringList {QStringLiteral("127.0.0.1")});
+    QCOMPARE(run.outcome.askedWhere, (QStringList {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}));
     QVERIFY2(run.elapsedMs < LongWindowMs / 2, "the exchange waited for its whole window");
     // The responder holds the port on loopback, so the answers came to another port.
-    QCOMPARE(run.outcome.notes.size(), 1);
-    QVERIFY2(run.outcome.notes[0].contains(QStringLiteral("UDP port %1 is not free").arg(responder.port())),
-        qPrintable(run.outcome.notes[0]));
+    const QStringList expected {
+        QStringLiteral("UDP port %1 is not free on this computer").arg(responder.port()),
+        QStringLiteral("127.0.0.2 does not listen on UDP port %1").arg(responder.port()),
+    };
+    QCOMPARE(run.outcome.notes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(run.outcome.notes[i].startsWith(expected[i]), qPrintable(run.outcome.notes[i]));
 }
 
 void TestUdpExchange::hostsThatCannotAnswerEndItAtOnce_data()
