@@ -132,8 +132,8 @@ public:
 
         int sent = 0;
         for (const Target &t : targets) {
-            m_outcome.askedWhere.append(t.name);
             if (sendTo(t.address)) {
+                m_outcome.askedWhere.append(t.name);
                 ++sent;
                 continue;
             }

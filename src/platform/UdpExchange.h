@@ -46,7 +46,7 @@ public:
     {
         QString error; // nothing could be sent: no interface up, no socket, every send refused
         QStringList notes; // what the user should know: a refused broadcast, a closed port, the answer port moved
-        QStringList askedWhere; // where the question went: "10.0.0.7", "10.0.0.255 (eth0)"
+        QStringList askedWhere; // where the question went out: "10.0.0.7", "10.0.0.255 (eth0)"
         bool failed() const { return !error.isEmpty(); }
     };
     using DoneHandler = std::function<void(const Outcome &)>;

@@ -117,8 +117,7 @@ void TestDiscovery::broadcastOnEveryInterfaceThatIsUp()
     const DiscoveryResult result = boottcp::discoverAndWait(query);
     QCOMPARE(result.error, QString());
     QCOMPARE(addresses(result), QStringList {QStringLiteral("10.213.0.1")});
-    QCOMPARE(
-        result.askedWhere, (QStringList {QStringLiteral("10.213.0.255 (dsa)"), QStringLiteral("10.213.1.255 (dra)")}));
+    QCOMPARE(result.askedWhere, (QStringList {QStringLiteral("10.213.0.255 (dsa)")}));
     const QString notes = result.notes.join(u'\n');
     QVERIFY2(
         notes.contains(QStringLiteral("The system refused the broadcast to 10.213.1.255 (dra)")), qPrintable(notes));
