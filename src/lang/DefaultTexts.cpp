@@ -153,6 +153,21 @@ constexpr Entry EnglishTexts[] = {
     {1713, u"Device Not Found!"},
     {1714, u"Error!!! Check the Ip Address"},
     {1715, u"Device not found in network"},
+    {1716, u"Find"},
+    {1717, u"List the EtherNet/IP devices that answer on the local networks"},
+    {1718, u"no EtherNet/IP answer"},
+    {1719, u"Asking for its EtherNet/IP identity\u2026"},
+    {1720, u"Serial number: "},
+    {1721, u"EtherNet/IP devices on the local networks"},
+    {1722, u"Searching the local networks\u2026"},
+    {1723, u"Pick the device to update:"},
+    {1724, u"No EtherNet/IP device answered."},
+    {1725, u"The search could not be made."},
+    {1726, u"Address"},
+    {1727, u"Product name"},
+    {1728, u"Serial number"},
+    {1729, u"Use Address"},
+    {1730, u"Search again"},
 };
 
 std::vector<QString> buildDefaults()
