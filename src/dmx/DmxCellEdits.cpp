@@ -48,6 +48,8 @@ QStringView withoutFinalLineEnd(QStringView text)
 
 QString oneLine(QString text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(u'\n', u' ');
     text.replace(u'\r', u' ');

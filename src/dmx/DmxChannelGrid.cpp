@@ -256,7 +256,6 @@ void DmxChannelGrid::pasteClipboard()
         for (const dmxgrid::Cell &c : plan.cells)
             right = std::max(right, c.column);
         selectBlock(m_model->index(first.row, first.column), m_model->index(last.row, right));
-        scrollTo(m_model->index(last.row, right));
         scrollTo(m_model->index(first.row, first.column));
     }
 
