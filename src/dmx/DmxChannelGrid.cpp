@@ -2,7 +2,6 @@
 
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxValidation.h"
-#include "dmx/UDMXRamp.h"
 #include "lang/ULanguage.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
@@ -97,7 +96,7 @@ DmxChannelGrid::DmxChannelGrid(QWidget *parent) : QTableView(parent)
     m_copy = addGridAction("MI_Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copySelection(); });
     m_paste = addGridAction("MI_Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { pasteClipboard(); });
     m_clear = addGridAction("MI_Clear", {QKeySequence(Qt::Key_Delete)}, [this] { clearSelectedCells(); });
-    m_ramp = addGridAction("MI_Ramp", {}, [this] { askForRamp(); });
+    m_ramp = addGridAction("MI_Ramp", {}, nullptr);
     m_import = addGridAction("MI_Import_CSV", {}, nullptr);
     m_export = addGridAction("MI_Export_CSV", {}, nullptr);
     m_undo->setEnabled(false);
@@ -305,13 +304,15 @@ void DmxChannelGrid::rampSelectedRows(int first, int last)
     m_model->edit(edits);
 }
 
-void DmxChannelGrid::askForRamp()
+void DmxChannelGrid::keyPressEvent(QKeyEvent *event)
 {
-    TFDMXRamp prompt(*m_texts, window());
-    const bool accepted = prompt.exec() == QDialog::Accepted;
-    setFocus();
-    if (accepted)
-        rampSelectedRows(prompt.firstLevel(), prompt.lastLevel());
+    // Shift+F10 is the desktop's other key for a context menu, beside the menu key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DmxChannelGrid::contextMenuEvent(QContextMenuEvent *event)
@@ -330,7 +331,7 @@ void DmxChannelGrid::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(m_export);
     // From the keyboard (the menu key, Shift+F10) the menu opens under the current cell.
     QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
-        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        at = viewport()->mapToGlobal(currentIndex().isValid() ? visualRect(currentIndex()).bottomLeft() : QPoint());
     menu.exec(at);
 }

@@ -37,7 +37,8 @@ public:
     // Ends an edit in progress, dropping what was typed.
     void discardOpenEditor();
 
-    // The actions of the keyboard and the context menu; the dialog handles the two CSV ones.
+    // The actions of the keyboard and the context menu; the dialog handles those that ask
+    // something first (Ramp…, Import CSV…, Export CSV…).
     QAction *undoAction() const { return m_undo; }
     QAction *redoAction() const { return m_redo; }
     QAction *copyAction() const { return m_copy; }
@@ -61,13 +62,13 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void endOpenEditor(bool keep);
     // An action of the grid with its shortcuts (while the grid has the focus); the handler
     // runs inside the user-action guard.
     QAction *addGridAction(const char *name, const QList<QKeySequence> &keys, std::function<void()> handler);
-    void askForRamp();
     QList<int> selectedRows() const;
     QModelIndexList selectedCells() const;
     void selectBlock(const QModelIndex &topLeft, const QModelIndex &bottomRight);

@@ -5,6 +5,7 @@
 #include "dmx/DmxCsv.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/DmxValidation.h"
+#include "dmx/UDMXRamp.h"
 #include "platform/AtomicFile.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
@@ -33,6 +34,15 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_st
         platform::runGuarded([this] {
             if (const QString path = askForCsvFile(true); !path.isEmpty())
                 Import_CSV(path);
+        });
+    });
+    connect(ACG_DMX_Def_Val->rampAction(), &QAction::triggered, this, [this] {
+        platform::runGuarded([this] {
+            TFDMXRamp prompt(m_state, this);
+            const bool accepted = prompt.exec() == QDialog::Accepted;
+            ACG_DMX_Def_Val->setFocus();
+            if (accepted)
+                ACG_DMX_Def_Val->rampSelectedRows(prompt.firstLevel(), prompt.lastLevel());
         });
     });
     connect(ACG_DMX_Def_Val->exportAction(), &QAction::triggered, this, [this] {

@@ -1,7 +1,7 @@
 #include "dmx/UDMXRamp.h"
 
+#include "app/UComon.h"
 #include "dmx/DmxValidation.h"
-#include "lang/ULanguage.h"
 #include "platform/ui/Look.h"
 
 #include <QLabel>
@@ -23,26 +23,30 @@ QSpinBox *makeLevelBox(QWidget *parent, const char *name, QRect geometry, const 
 
 } // namespace
 
-TFDMXRamp::TFDMXRamp(const TextTable &texts, QWidget *parent)
+TFDMXRamp::TFDMXRamp(const UComon &state, QWidget *parent)
     : QDialog(parent)
 {
+    const TextTable &texts = state.Texts;
     setObjectName(QStringLiteral("TFDMXRamp"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowTitle(texts.text(dmxdoc::TxtRampTitle));
+    const look::Header header = look::makeHeader(this, ClientWidth, state.SoftwareCode);
+    header.desc->setText(texts.text(dmxdoc::TxtRampTitle));
+    look::fitLabel(header.desc);
 
     // In the order of the layout, which is the Tab order: first, last, OK, Cancel.
-    L_First_Level = look::makeLabel(this, "L_First_Level", QPoint(16, 20), texts.text(dmxdoc::TxtRampFirst));
-    E_First_Level = makeLevelBox(this, "E_First_Level", QRect(160, 16, 84, 22), L_First_Level->text(), 0);
-    L_Last_Level = look::makeLabel(this, "L_Last_Level", QPoint(16, 52), texts.text(dmxdoc::TxtRampLast));
-    E_Last_Level = makeLevelBox(this, "E_Last_Level", QRect(160, 48, 84, 22), L_Last_Level->text(), 255);
+    L_First_Level = look::makeLabel(this, "L_First_Level", QPoint(16, 85), texts.text(dmxdoc::TxtRampFirst));
+    E_First_Level = makeLevelBox(this, "E_First_Level", QRect(180, 81, 104, 22), L_First_Level->text(), 0);
+    L_Last_Level = look::makeLabel(this, "L_Last_Level", QPoint(16, 117), texts.text(dmxdoc::TxtRampLast));
+    E_Last_Level = makeLevelBox(this, "E_Last_Level", QRect(180, 113, 104, 22), L_Last_Level->text(), 255);
 
-    const look::OkCancel buttons
-        = look::makeOkCancel(this, QRect(16, ClientHeight - 40, 110, 28), QRect(134, ClientHeight - 40, 110, 28));
-    Btn_OK = buttons.ok;
-    Btn_Cancel = buttons.cancel;
+    const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);
+    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    Btn_OK = bar.ok;
+    Btn_Cancel = bar.cancel;
     Btn_OK->setText(texts.text(dmxdoc::TxtOk));
     Btn_OK->setAccessibleName(Btn_OK->text());
     Btn_Cancel->setText(texts.text(dmxdoc::TxtCancel));

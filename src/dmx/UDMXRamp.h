@@ -6,16 +6,16 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TextTable;
+struct UComon;
 
 class TFDMXRamp : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 260;
-    static constexpr int ClientHeight = 126;
+    static constexpr int ClientWidth = 300;
+    static constexpr int ClientHeight = 190;
 
-    TFDMXRamp(const TextTable &texts, QWidget *parent = nullptr);
+    explicit TFDMXRamp(const UComon &state, QWidget *parent = nullptr);
 
     int firstLevel() const;
     int lastLevel() const;

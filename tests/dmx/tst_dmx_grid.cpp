@@ -15,11 +15,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -54,6 +57,7 @@ private slots:
     void exportAndImportThroughTheMenu();
     void refusedImportChangesNothing();
     void menuTextsFollowTheLanguage();
+    void contextMenuFromTheKeyboard();
 
 private:
     DmxChannelGrid *grid() const { return dialog->findChild<DmxChannelGrid *>(QStringLiteral("ACG_DMX_Def_Val")); }
@@ -277,6 +281,8 @@ void TestDmxGrid::deleteFillAndRampAreStepsOfTheirOwn()
     click(10, Level, Qt::ShiftModifier);
     testsupport::OnNextModal answer([](QDialog *prompt) {
         QCOMPARE(prompt->objectName(), QStringLiteral("TFDMXRamp"));
+        QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("PX40213"));
+        QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("L_SW_Desc"))->text(), QStringLiteral("Ramp"));
         prompt->findChild<QSpinBox *>(QStringLiteral("E_First_Level"))->setValue(0);
         prompt->findChild<QSpinBox *>(QStringLiteral("E_Last_Level"))->setValue(255);
         QTest::keyClick(prompt->focusWidget(), Qt::Key_Return);
@@ -389,6 +395,27 @@ void TestDmxGrid::menuTextsFollowTheLanguage()
     click(512, Level);
     key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(services.messages.errors(), QStringList {"2 righe escluse"});
+}
+
+void TestDmxGrid::contextMenuFromTheKeyboard()
+{
+    showDialog();
+    QStringList entries;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            poll.stop();
+            for (const QAction *a : menu->actions()) {
+                if (!a->isSeparator())
+                    entries << a->text();
+            }
+            menu->close();
+        }
+    });
+    poll.start();
+    QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(entries, (QStringList {"Undo", "Redo", "Copy", "Paste", "Clear", "Ramp…", "Import CSV…", "Export CSV…"}));
 }
 
 QTEST_MAIN(TestDmxGrid)
