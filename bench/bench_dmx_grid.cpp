@@ -3,6 +3,8 @@
 // from the action until the grid has painted. Goal: paste and undo each at most 2x the fill.
 //
 //   bench_dmx_grid [RUNS]   (default 50; the three operations interleave run by run)
+#include "FailingMessages.h"
+
 #include "app/Product.h"
 #include "app/UComon.h"
 #include "dmx/DmxCellEdits.h"
@@ -10,7 +12,6 @@
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/UDMXDefVal.h"
-#include "platform/MessageService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,22 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A benchmark must never stop on a box: any message counts as a failure.
-class FailingMessages : public platform::MessageService
-{
-public:
-    void showError(const QString &text) override { fail(text); }
-    bool askYesNo(const QString &text) override { return fail(text), false; }
-    void showGeneralError(const QString &text) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString &text)
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
 
 class PaintCounter : public QObject
 {
