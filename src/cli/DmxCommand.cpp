@@ -20,38 +20,17 @@ std::array<dmxdoc::Channel, dmxdoc::ChannelCount> storedChannels(const UComon &s
 
 int exportCsv(const QStringList &args, Streams io)
 {
-    QString projectDir;
-    QString output;
-    bool outputGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--output") {
-            outputGiven = true;
-            if (++i < args.size())
-                output = args[i];
-        } else if (a.startsWith(u"--output=")) {
-            outputGiven = true;
-            output = a.mid(9);
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usageError(Dmx, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
-        } else if (projectDir.isNull()) {
-            projectDir = a;
-        } else {
-            return usageError(Dmx, QStringLiteral("export takes one project folder"), io.err);
-        }
-    }
-    if (projectDir.isNull())
-        return usageError(Dmx, QStringLiteral("the project folder is missing"), io.err);
-    if (outputGiven && output.isEmpty())
-        return usageError(Dmx, QStringLiteral("--output needs a file name"), io.err);
+    FolderAndOutput a;
+    if (const auto wrong = parseFolderAndOutput(args, a))
+        return usageError(Dmx, QStringLiteral("export: ") + *wrong, io.err);
 
-    const QByteArray csv = dmxcsv::toCsv(storedChannels(projectState(projectDir)));
-    if (output.isEmpty()) {
+    const QByteArray csv = dmxcsv::toCsv(storedChannels(projectState(a.folder)));
+    if (a.output.isEmpty()) {
         io.out << QString::fromUtf8(csv);
         return 0;
     }
-    platform::replaceFile(output, csv);
-    io.out << "wrote " << QDir::toNativeSeparators(output) << " (" << dmxdoc::ChannelCount << " channels)\n";
+    platform::replaceFile(a.output, csv);
+    io.out << "wrote " << QDir::toNativeSeparators(a.output) << " (" << dmxdoc::ChannelCount << " channels)\n";
     return 0;
 }
 
