@@ -1,13 +1,10 @@
 // The DMX editor's grid as a spreadsheet: selection, copy and paste, Delete, Ctrl+Enter fill,
 // ramp, undo and redo, and CSV in and out of the dialog, driven by keys and menu actions.
-#include "app/Product.h"
-#include "app/UComon.h"
+#include "DmxDialogFixture.h"
 #include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxCsv.h"
 #include "dmx/DmxDefaultsDocument.h"
-#include "dmx/UDMXDefVal.h"
 #include "support/ModalDriver.h"
-#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +39,7 @@ Channels distinctChannels()
 
 } // namespace
 
-class TestDmxGrid : public QObject
+class TestDmxGrid : public QObject, protected DmxDialogFixture
 {
     Q_OBJECT
 private slots:
@@ -64,7 +61,8 @@ private:
     QAbstractItemModel *model() const { return grid()->model(); }
     QString cell(int channel, int column) const { return model()->index(channel - 1, column).data().toString(); }
     QModelIndex at(int channel, int column) const { return model()->index(channel - 1, column); }
-    void showDialog();
+    // The dialog shown, with the focus in the grid.
+    void showGrid();
     void click(int channel, int column, Qt::KeyboardModifiers modifiers = {})
     {
         grid()->scrollTo(at(channel, column));
@@ -89,24 +87,11 @@ private:
         chooser->selectFile(path);
         static_cast<QDialog *>(chooser)->accept(); // as Enter in its name box
     }
-
-    testsupport::RecordedServices services;
-    testsupport::TempExeDir exe;
-    std::unique_ptr<UComon> state;
-    std::unique_ptr<TFDMXDefVal> dialog;
 };
 
 void TestDmxGrid::init()
 {
-    services.reset();
-    state = std::make_unique<UComon>(exe.path());
-    state->SoftwareCode = product::SoftwareCode;
-    state->ProjectName = QStringLiteral("Stage");
-    state->ProjectDir = QDir(state->ProjectsDir).filePath(state->ProjectName);
-    QVERIFY(QDir().mkpath(state->ProjectDir));
-    state->Set_Files();
-    QFile::remove(state->DmxDefaultsFile);
-    dialog = std::make_unique<TFDMXDefVal>(*state);
+    setUpDialog();
 }
 
 void TestDmxGrid::cleanup()
@@ -114,11 +99,9 @@ void TestDmxGrid::cleanup()
     dialog.reset();
 }
 
-void TestDmxGrid::showDialog()
+void TestDmxGrid::showGrid()
 {
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    showDialog();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
 }
 
@@ -129,7 +112,7 @@ void TestDmxGrid::copyThreeRowsAndPasteThemAtTheEnd()
     channels[1] = {QStringLiteral("$FF"), QStringLiteral("Back")};
     channels[2] = {QStringLiteral("7"), QString()};
     storeChannels(channels);
-    showDialog();
+    showGrid();
 
     // Rows 1 to 3, level and mnemonic: a click and a Shift+click.
     click(1, Level);
@@ -172,7 +155,7 @@ void TestDmxGrid::copyThreeRowsAndPasteThemAtTheEnd()
 
 void TestDmxGrid::pasteFromASpreadsheetNeverWritesTheChannelColumn()
 {
-    showDialog();
+    showGrid();
     // A patch sheet copied from a spreadsheet with its channel column, pasted on the channel
     // column: the channel numbers are not written, and a fourth column has no room.
     QGuiApplication::clipboard()->setText(QStringLiteral("1\t100\tKey\textra\r\n2\t\"200\"\t\"Fill, warm\"\r\n"));
@@ -198,7 +181,7 @@ void TestDmxGrid::undoOfAPasteRestoresEveryCellAndCancelDropsAll()
     const Channels original = distinctChannels();
     storeChannels(original);
     const QByteArray file = testsupport::readFile(state->DmxDefaultsFile);
-    showDialog();
+    showGrid();
     QVERIFY(!grid()->undoAction()->isEnabled());
 
     dmxgrid::Block block;
@@ -240,7 +223,7 @@ void TestDmxGrid::undoOfAPasteRestoresEveryCellAndCancelDropsAll()
 
     dialog->findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->click();
     QCOMPARE(testsupport::readFile(state->DmxDefaultsFile), file);
-    showDialog();
+    showGrid();
     QCOMPARE(cell(300, Mnemonic), QStringLiteral("ch 300"));
     QVERIFY(!grid()->undoAction()->isEnabled()); // nothing to undo from the last opening
     QVERIFY(!grid()->redoAction()->isEnabled());
@@ -249,7 +232,7 @@ void TestDmxGrid::undoOfAPasteRestoresEveryCellAndCancelDropsAll()
 void TestDmxGrid::deleteFillAndRampAreStepsOfTheirOwn()
 {
     storeChannels(distinctChannels());
-    showDialog();
+    showGrid();
 
     // Delete: levels "0" and empty mnemonics in the selected cells only.
     click(2, Level);
@@ -310,7 +293,7 @@ void TestDmxGrid::deleteFillAndRampAreStepsOfTheirOwn()
 void TestDmxGrid::headerSelectsTheWholeColumn()
 {
     storeChannels(distinctChannels());
-    showDialog();
+    showGrid();
     QHeaderView *header = grid()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
         QPoint(header->sectionViewportPosition(Level) + 20, header->height() / 2));
@@ -327,7 +310,7 @@ void TestDmxGrid::exportAndImportThroughTheMenu()
     Channels channels = distinctChannels();
     channels[4].mnemonic = QStringLiteral("Front, \"key\"");
     storeChannels(channels);
-    showDialog();
+    showGrid();
     const QString csvPath = exe.filePath(QStringLiteral("patch.csv"));
 
     click(1, Level);
@@ -366,7 +349,7 @@ void TestDmxGrid::exportAndImportThroughTheMenu()
 void TestDmxGrid::refusedImportChangesNothing()
 {
     storeChannels(distinctChannels());
-    showDialog();
+    showGrid();
     const QString path = exe.write(QStringLiteral("bad.csv"), "channel,level,mnemonic\n1,200,a\n2,300,b\n");
     QVERIFY(!dialog->Import_CSV(path));
     QCOMPARE(services.messages.errors(),
@@ -390,7 +373,7 @@ void TestDmxGrid::menuTextsFollowTheLanguage()
     for (qsizetype i = 0; i < actions.size(); ++i)
         QCOMPARE(actions[i]->text(), QStringLiteral("T%1").arg(1409 + i));
 
-    showDialog();
+    showGrid();
     QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n3\n"));
     click(512, Level);
     key(Qt::Key_V, Qt::ControlModifier);
@@ -399,7 +382,7 @@ void TestDmxGrid::menuTextsFollowTheLanguage()
 
 void TestDmxGrid::contextMenuFromTheKeyboard()
 {
-    showDialog();
+    showGrid();
     QStringList entries;
     QTimer poll;
     poll.setInterval(5);
