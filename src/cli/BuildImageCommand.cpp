@@ -12,41 +12,21 @@ extern const Command BuildImage;
 
 int run(const QStringList &args, Streams io)
 {
-    QString projectDir;
-    QString output;
-    bool outputGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--output") {
-            outputGiven = true;
-            if (++i < args.size())
-                output = args[i];
-        } else if (a.startsWith(u"--output=")) {
-            outputGiven = true;
-            output = a.mid(9);
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usageError(BuildImage, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
-        } else if (projectDir.isNull()) {
-            projectDir = a;
-        } else {
-            return usageError(BuildImage, QStringLiteral("one project folder only"), io.err);
-        }
-    }
-    if (projectDir.isNull())
-        return usageError(BuildImage, QStringLiteral("the project folder is missing"), io.err);
-    if (outputGiven && output.isEmpty())
-        return usageError(BuildImage, QStringLiteral("--output needs a file name"), io.err);
+    FolderAndOutput a;
+    if (const auto wrong = parseFolderAndOutput(args, a))
+        return usageError(BuildImage, *wrong, io.err);
 
-    const UComon state = projectState(projectDir);
+    const UComon state = projectState(a.folder);
     image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
     builder.Build_Bin();
-    if (output.isEmpty()) {
-        output = state.imagePath();
-        builder.Save_Bin(output, state.ProjectDir); // the project's own image stays in the project
+    QString target = a.output;
+    if (target.isEmpty()) {
+        target = state.imagePath();
+        builder.Save_Bin(target, state.ProjectDir); // the project's own image stays in the project
     } else {
-        builder.Save_Bin(output); // a file the user names is the user's choice
+        builder.Save_Bin(target); // a file the user names is the user's choice
     }
-    io.out << "wrote " << QDir::toNativeSeparators(output) << " (" << builder.image().size() << " bytes)\n";
+    io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
     return 0;
 }
 
