@@ -43,11 +43,11 @@ int main(int argc, char **argv)
     QDir().mkpath(project + QStringLiteral("/bin"));
     pargen::Values values = pargen::Values::defaults();
     values[pargen::Num_Channels] = QStringLiteral("256");
-    pargen::write(project + QStringLiteral("/ParGen.xml"), values);
+    pargen::write(project + QStringLiteral("/ParGen.xml"), values, project);
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels;
     for (int k = 0; k < dmxdoc::ChannelCount; ++k)
         channels[std::size_t(k)] = {QString::number((k * 37) % 256), QStringLiteral("Stage left dimmer %1").arg(k + 1)};
-    dmxdoc::write(project + QStringLiteral("/DMX_Default_Values.xml"), channels);
+    dmxdoc::write(project + QStringLiteral("/DMX_Default_Values.xml"), channels, project);
     for (auto &c : channels)
         c.mnemonic += QStringLiteral(", patched");
     const QString csv = dir.filePath(QStringLiteral("patch.csv"));

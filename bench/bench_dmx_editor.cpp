@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     state.ProjectDir = QDir(state.ProjectsDir).filePath(QStringLiteral("Bench"));
     QDir().mkpath(state.ProjectDir);
     state.Set_Files();
-    dmxdoc::write(state.DmxDefaultsFile, fullDocument());
+    dmxdoc::write(state.DmxDefaultsFile, fullDocument(), state.ProjectDir);
 
     TFDMXDefVal dialog(state); // created once, shown many times, as in the configurator
     auto *grid = dialog.findChild<QAbstractItemView *>(QStringLiteral("ACG_DMX_Def_Val"));

@@ -90,9 +90,9 @@ xml::Document toDocument(const Values &values)
     return xml::Document::withRoot(std::move(root));
 }
 
-void write(const QString &path, const Values &values)
+void write(const QString &path, const Values &values, const QString &exeDir)
 {
-    toDocument(values).save(path, xml::Layout::Compact);
+    toDocument(values).save(path, exeDir, xml::Layout::Compact);
 }
 
 Values fromState(const UComon &state)

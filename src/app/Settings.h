@@ -41,8 +41,9 @@ Values read(const QString &path);
 // lastlang and lastinternet.
 xml::Document toDocument(const Values &values);
 
-// Replaces the file atomically, without indentation; throws platform::FileError.
-void write(const QString &path, const Values &values);
+// Replaces the file atomically, without indentation; throws platform::FileError, also where
+// the file would land outside exeDir (through a symbolic link).
+void write(const QString &path, const Values &values, const QString &exeDir);
 
 // The eight values as the shared state holds them, and back.
 Values fromState(const UComon &state);

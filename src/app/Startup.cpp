@@ -34,7 +34,7 @@ void setProductTexts(UComon &state)
 void restoreProject(UComon &state)
 {
     state.ProjectDir.clear();
-    if (state.ProjectName.isEmpty() || !projects::isSafeProjectName(state.ProjectName))
+    if (!platform::isSafeName(state.ProjectName))
         return;
     const QString folder = platform::joinPath(state.ProjectsDir, state.ProjectName);
     if (QFileInfo(folder).isDir())
@@ -43,7 +43,7 @@ void restoreProject(UComon &state)
 
 void saveSettings(const UComon &state)
 {
-    settings::write(state.settingsPath(), settings::fromState(state));
+    settings::write(state.settingsPath(), settings::fromState(state), state.ExeDir);
 }
 
 bool updateTimerWanted(const UComon &state)

@@ -19,13 +19,18 @@ int run(const QStringList &args, Streams io)
     const UComon state = projectState(a.folder);
     image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
     builder.Build_Bin();
-    const QString target = a.output.isEmpty() ? state.imagePath() : a.output;
-    builder.Save_Bin(target);
+    QString target = a.output;
+    if (target.isEmpty()) {
+        target = state.imagePath();
+        builder.Save_Bin(target, state.ProjectDir); // the project's own image stays in the project
+    } else {
+        builder.Save_Bin(target); // a file the user names is the user's choice
+    }
     io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
     return 0;
 }
 
-const Command BuildImage{
+const Command BuildImage {
     "build-image",
     "PROJECT_DIR [--output FILE]",
     "build the configuration image of a project, as Update Device does",
@@ -36,7 +41,8 @@ const Command BuildImage{
     "  --output FILE   write the image to FILE instead\n"
     "\n"
     "The file is replaced as a whole: when a document is not well-formed XML or the file cannot\n"
-    "be written, nothing is written and an earlier image stays as it was.\n"
+    "be written, nothing is written and an earlier image stays as it was. Where bin/bank.bin\n"
+    "or bin/ is a symbolic link that leads out of PROJECT_DIR, the image is refused.\n"
     "\n"
     "Exit status: 0 written; 1 a malformed document, a missing project folder or a failed\n"
     "write (the reason on standard error); 2 wrong use.\n"

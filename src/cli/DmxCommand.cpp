@@ -66,7 +66,7 @@ int importCsv(const QStringList &args, Streams io)
         io.out << "; nothing written (--dry-run)\n";
         return 0;
     }
-    dmxdoc::write(state.DmxDefaultsFile, channels);
+    dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
     io.out << "; wrote " << QDir::toNativeSeparators(state.DmxDefaultsFile) << '\n';
     return 0;
 }

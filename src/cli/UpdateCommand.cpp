@@ -97,7 +97,7 @@ int run(const QStringList &args, Streams io)
     // The tool and MASTER are looked for beside veltrano-cli, as the configurator looks
     // beside itself.
     const UComon state = projectState(projectDir, QCoreApplication::applicationDirPath());
-    image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath());
+    image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath(), state.ProjectDir);
     io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
 
     const TextTable texts; // the English defaults

@@ -142,7 +142,7 @@ void TFDMXDefVal::Btn_OKClick()
     ACG_DMX_Def_Val->commitOpenEditor();
     if (!Controllo_dati())
         return;
-    dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels());
+    dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels(), m_state.ProjectDir);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "options/LanguageList.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,7 +32,9 @@ QStringList listLanguageFiles(const QString &languageDir)
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     QStringList names;
     for (const QFileInfo &entry : dir.entryInfoList()) {
-        if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension))
+        // A name the loader would refuse could be chosen but never load.
+        if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension)
+            && platform::isSafeName(languageNameOf(entry.fileName())))
             names.append(entry.fileName());
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

@@ -49,7 +49,7 @@ struct Project
         Channels channels;
         for (const auto &[channel, level] : levels)
             channels[std::size_t(channel - 1)].level = level;
-        dmxdoc::write(dmxFile, channels);
+        dmxdoc::write(dmxFile, channels, dir);
     }
     QByteArray dmxDocument() const { return testsupport::readFile(dmxFile); }
 
@@ -93,7 +93,7 @@ void TestCliDmx::exportImportRoundTripIsByteEqual()
     testsupport::TempExeDir root;
     const Project a(root, QStringLiteral("Stage A"));
     const Project b(root, QStringLiteral("Stage B"));
-    dmxdoc::write(a.dmxFile, patch());
+    dmxdoc::write(a.dmxFile, patch(), a.dir);
     const QByteArray documentA = a.dmxDocument();
     const QString csv = root.filePath(QStringLiteral("patch.csv"));
 
@@ -198,7 +198,7 @@ void TestCliDmx::diffEqualImages()
     const Project p(root, QStringLiteral("P"));
     p.writeLevels({{3, "30"}});
     const QString bank = p.dir + QStringLiteral("/bin/bank.bin");
-    image::buildAndSaveImage(p.parGenFile, p.dmxFile, bank);
+    image::buildAndSaveImage(p.parGenFile, p.dmxFile, bank, p.dir);
 
     const Result text = runCli({"diff", p.dir, bank}); // the project, built in memory, against its image
     QCOMPARE(text.exitCode, 0);
@@ -217,9 +217,9 @@ void TestCliDmx::diffChangedAddress()
     const Project a(root, QStringLiteral("A"));
     const Project b(root, QStringLiteral("B"));
     pargen::Values values = pargen::Values::defaults();
-    pargen::write(a.parGenFile, values);
+    pargen::write(a.parGenFile, values, a.dir);
     values[pargen::IP4] = QStringLiteral("7");
-    pargen::write(b.parGenFile, values);
+    pargen::write(b.parGenFile, values, b.dir);
 
     const Result text = runCli({"diff", a.dir, b.dir});
     QCOMPARE(text.exitCode, 1);
@@ -251,7 +251,7 @@ void TestCliDmx::diffChangedLevelRange()
     a.writeLevels({{300, "2"}, {512, "9"}});
     b.writeLevels(full);
     const QString bankB = b.dir + QStringLiteral("/bin/bank.bin");
-    image::buildAndSaveImage(b.parGenFile, b.dmxFile, bankB);
+    image::buildAndSaveImage(b.parGenFile, b.dmxFile, bankB, b.dir);
 
     const Result text = runCli({"diff", a.dir, bankB});
     QCOMPARE(text.exitCode, 1);

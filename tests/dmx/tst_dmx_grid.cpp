@@ -78,7 +78,10 @@ private:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
     }
     void key(int k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(grid(), Qt::Key(k), modifiers); }
-    void storeChannels(const Channels &channels) const { dmxdoc::write(state->DmxDefaultsFile, channels); }
+    void storeChannels(const Channels &channels) const
+    {
+        dmxdoc::write(state->DmxDefaultsFile, channels, state->ProjectDir);
+    }
     // Picks a file in the next file dialog, as a user would type its name and press Enter.
     static void chooseFile(QDialog *modal, const QString &path)
     {
