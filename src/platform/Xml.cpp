@@ -160,6 +160,15 @@ Document Document::parse(const QByteArray &bytes, const QString &sourceName)
             throwParseError(reader, sourceName, QStringLiteral("a document type declaration is not accepted"));
         case QXmlStreamReader::StartElement: {
             Node e = Node::element(reader.qualifiedName().toString());
+            // The reader reports namespace declarations apart from the attributes; they are
+            // attributes of the document all the same, and a prefixed name written without its
+            // declaration could not be read again.
+            for (const QXmlStreamNamespaceDeclaration &d : reader.namespaceDeclarations()) {
+                const QString prefix = d.prefix().toString();
+                e.attributes.emplace_back(
+                    prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
+                    d.namespaceUri().toString());
+            }
             for (const QXmlStreamAttribute &a : reader.attributes())
                 e.attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
             auto &list = siblings();
