@@ -7,6 +7,9 @@ packages=(
   cmake g++ make          # build
   qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
   fonts-dejavu-core       # what "Verdana" resolves to on Debian
+  clang libclang-rt-14-dev  # the sanitizer build and the fuzz harnesses (ASan, UBSan, libFuzzer)
+  llvm                    # llvm-symbolizer: sanitizer reports with file and line
+  clang-format            # the formatting check
 )
 
 missing=()
