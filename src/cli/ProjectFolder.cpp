@@ -7,13 +7,12 @@
 
 namespace cli {
 
-UComon projectState(const QString &projectDir)
+UComon projectState(const QString &projectDir, const QString &exeDir)
 {
     if (!QFileInfo(projectDir).isDir())
         throw platform::Error(
             QStringLiteral("\"%1\" is not a project folder: no such folder").arg(QDir::toNativeSeparators(projectDir)));
-    // The tools run outside the configurator's folders: only the project matters here.
-    UComon state{QString()};
+    UComon state{exeDir};
     state.ProjectDir = QDir::cleanPath(projectDir);
     state.ProjectName = QFileInfo(state.ProjectDir).fileName();
     state.Set_Files();

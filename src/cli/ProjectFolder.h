@@ -8,7 +8,9 @@
 
 namespace cli {
 
-// Throws platform::Error when the folder does not exist.
-UComon projectState(const QString &projectDir);
+// exeDir is the folder of the configurator's own files (MASTER, the update tool); the tools
+// that need only the project leave it empty. Throws platform::Error when the project folder
+// does not exist.
+UComon projectState(const QString &projectDir, const QString &exeDir = QString());
 
 } // namespace cli

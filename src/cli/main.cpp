@@ -1,5 +1,6 @@
 // veltrano-cli: the configurator's tools for technicians, translators and scripts. It links
 // only the core library, so every rule it applies is the configurator's own.
+#include "app/SystemServices.h"
 #include "cli/Command.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int usageError(const Command &command, const QString &message, QTextStream &err)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    app::installSystemServices();
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

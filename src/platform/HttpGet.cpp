@@ -8,7 +8,7 @@ namespace {
 class NoHttp : public HttpGet
 {
 public:
-    Response get(const QUrl &) override
+    Response get(const QUrl &, std::stop_token) override
     {
         Response r;
         r.error = QStringLiteral("This build cannot send HTTP requests.");

@@ -11,7 +11,7 @@ namespace {
 class NoRunner : public ProgramRunner
 {
 public:
-    void run(const QString &program, const QStringList &, bool) override
+    void run(const QString &program, const QStringList &, bool, const StartedHandler &) override
     {
         messages().showGeneralError(QStringLiteral("Cannot start \"%1\": this build cannot start other programs.")
                                         .arg(QDir::toNativeSeparators(program)));

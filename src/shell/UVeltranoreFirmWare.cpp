@@ -4,6 +4,8 @@
 #include "dmx/UDMXDefVal.h"
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
+#include "options/USoftOptions.h"
+#include "options/VersionCheck.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/UrlOpener.h"
@@ -15,6 +17,7 @@
 #include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "update/UBootTCP.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -158,7 +161,7 @@ void TFVeltranoreFirmWare::createControls()
     L_SW_Code = header.code;
     L_SW_Desc = header.desc;
 
-    LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [] {});
+    LL_Update = look::makeLinkLabel(this, "LL_Update", QRect(208, 19, 294, 17), [this] { LL_UpdateLinkClick(); });
     LL_Update->hide();
 
     // Created in reading order, which is also the Tab order.
@@ -200,10 +203,12 @@ void TFVeltranoreFirmWare::createControls()
         look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
 
-    // Its tick belongs to the update check.
+    // Its tick belongs to the update check, which runs the query on a worker thread.
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
-    Timer_Update->setInterval(60000);
+    Timer_Update->setInterval(options::FirstCheckDelayMs);
+    m_updateCheck = new options::AutomaticCheck(m_state, Timer_Update, this);
+    connect(m_updateCheck, &options::AutomaticCheck::checked, this, &TFVeltranoreFirmWare::Show_Update_Link);
 }
 
 void TFVeltranoreFirmWare::paintEvent(QPaintEvent *event)
@@ -225,6 +230,9 @@ void TFVeltranoreFirmWare::createDialogs()
     m_openConf = createDialog<TFOpenConf>(LanguageOrder::OpenConf);
     m_about = new TFAbout(m_state, this);
     m_parGen = createDialog<TFParGen>(LanguageOrder::ParGen);
+    m_softOptions = createDialog<TFSoftOptions>(LanguageOrder::SoftOptions);
+    connect(m_softOptions, &TFSoftOptions::languageChanged, this, &TFVeltranoreFirmWare::Change_Language);
+    m_bootTcp = createDialog<TFBootTCP>(LanguageOrder::BootTCP);
     m_dmxDefVal = createDialog<TFDMXDefVal>(LanguageOrder::DMXDefVal);
 }
 
@@ -246,7 +254,7 @@ void TFVeltranoreFirmWare::Set_Lang()
     setStepButtonTexts(Btn_CreateBin, s.text(TxtUpdateDevice), s.text(TxtUpdateDeviceHint));
 
     // A link label: its text comes from a language file and must never act as markup.
-    look::setLink(LL_Update, QStringLiteral("#"), s.text(TxtNewVersion));
+    look::setLink(LL_Update, options::downloadPageUrl(s.MakerHost).toString(), s.text(TxtNewVersion));
 
     showNameLines();
 }
@@ -285,10 +293,7 @@ void TFVeltranoreFirmWare::Save_Setting()
 
 void TFVeltranoreFirmWare::Set_Update_Timer()
 {
-    if (app::updateTimerWanted(m_state))
-        Timer_Update->start();
-    else
-        Timer_Update->stop();
+    m_updateCheck->switchTimer();
 }
 
 void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
@@ -304,7 +309,7 @@ void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
     else if (button == Btn_Info)
         m_about->exec();
     else if (button == Btn_Opz)
-        return; // the Software Options dialog is not built yet
+        Show_Options();
     else if (!m_state.projectActive())
         platform::messages().showError(m_state.text(TxtProjectNotValid));
     else if (button == Btn_Prm_Gen)
@@ -313,6 +318,26 @@ void TFVeltranoreFirmWare::Btn_Click(QAbstractButton *button)
         m_dmxDefVal->exec();
     else if (button == Btn_CreateBin)
         Update_Device();
+}
+
+void TFVeltranoreFirmWare::Show_Options()
+{
+    if (m_softOptions->exec() != QDialog::Accepted)
+        return;
+    // The timer follows the new preferences even when the settings file cannot be written.
+    Set_Update_Timer();
+    Save_Setting();
+}
+
+void TFVeltranoreFirmWare::Show_Update_Link(bool newer)
+{
+    // Set_Lang keeps its link and text current.
+    LL_Update->setVisible(newer);
+}
+
+void TFVeltranoreFirmWare::LL_UpdateLinkClick()
+{
+    platform::urlOpener().open(options::downloadPageUrl(m_state.MakerHost));
 }
 
 void TFVeltranoreFirmWare::Create_New_Project()
@@ -341,6 +366,7 @@ void TFVeltranoreFirmWare::Update_Device()
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
     image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath());
+    m_bootTcp->exec();
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

@@ -13,11 +13,16 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBootTCP;
 class TFDMXDefVal;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFSoftOptions;
 struct UComon;
+namespace options {
+class AutomaticCheck;
+}
 
 class TFVeltranoreFirmWare : public QWidget
 {
@@ -35,12 +40,13 @@ public:
     // Writes the settings file; throws platform::FileError.
     void Save_Setting();
     // Starts the update-check timer when internet use and the update check are both on,
-    // stops it otherwise.
+    // stops it otherwise (and drops a check in flight).
     void Set_Update_Timer();
     // Step 1: creates a project, or makes an existing one the active project.
     void Create_New_Project();
     void Open_Project();
-    // Step 4: builds the active project's configuration image and writes bin/bank.bin.
+    // Step 4: builds the active project's configuration image, writes bin/bank.bin and
+    // shows the Update Device dialog.
     void Update_Device();
 
 protected:
@@ -73,6 +79,11 @@ private:
     void Btn_Click(QAbstractButton *button);
     void FormClose();
     void L_NordvaneClick();
+    // Software Options; after OK the preferences are stored and the timer follows them.
+    void Show_Options();
+    // The result of the automatic version check: the link to the download page, or none.
+    void Show_Update_Link(bool newer);
+    void LL_UpdateLinkClick();
 
     UComon &m_state;
     std::array<std::function<void()>, static_cast<std::size_t>(LanguageOrder::Count)> m_dialogSetLang;
@@ -99,11 +110,14 @@ private:
     QLabel *L_Nordvane = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
+    options::AutomaticCheck *m_updateCheck = nullptr;
 
     bool m_dialogsCreated = false;
     TFNew_Project *m_newProject = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
+    TFSoftOptions *m_softOptions = nullptr;
+    TFBootTCP *m_bootTcp = nullptr;
     TFDMXDefVal *m_dmxDefVal = nullptr;
 };

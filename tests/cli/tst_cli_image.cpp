@@ -152,6 +152,8 @@ void TestCliImage::helpForEachCommand_data()
     QTest::newRow("build-image") << "build-image" << "--output FILE";
     QTest::newRow("show-image") << "show-image" << "checksum_ok";
     QTest::newRow("check") << "check" << "DMX_Default_Values.xml";
+    QTest::newRow("ping") << "ping" << "net.ipv4.ping_group_range";
+    QTest::newRow("update") << "update" << "--no-read-configuration";
 }
 
 void TestCliImage::helpForEachCommand()

@@ -53,7 +53,8 @@ private slots:
     void openWithAnEmptyListLeavesNoProject();
     void projectStepsOpenTheirDialogs_data();
     void projectStepsOpenTheirDialogs();
-    void updateDeviceWritesTheImage();
+    void updateDeviceWritesTheImageThenOpensTheDialog();
+    void addressFoundInUpdateDeviceIsSavedOnClose();
     void updateDeviceStopsOnAMalformedDocument();
     void storedProjectIsRestoredWhileItsFolderExists();
     void storedNameOutsideProjectsActivatesNothing();
@@ -157,7 +158,7 @@ void TestMainWindow::projectStepsAreRefusedWithoutAProject_data()
     QTest::newRow("New") << "Btn_New" << false << "TFNew_Project";
     QTest::newRow("Open") << "Btn_Open" << false << "TFOpenConf";
     QTest::newRow("Info") << "Btn_Info" << false << "TFAbout";
-    QTest::newRow("Options") << "Btn_Opz" << false << "";
+    QTest::newRow("Options") << "Btn_Opz" << false << "TFSoftOptions";
     QTest::newRow("Set Communication") << "Btn_Prm_Gen" << true << "";
     QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << true << "";
     QTest::newRow("Update Device") << "Btn_CreateBin" << true << "";
@@ -275,22 +276,58 @@ void TestMainWindow::projectStepsOpenTheirDialogs()
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
-void TestMainWindow::updateDeviceWritesTheImage()
+void TestMainWindow::updateDeviceWritesTheImageThenOpensTheDialog()
 {
     QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
     m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
     start();
-    QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
-    const QByteArray image = testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin")));
-    QCOMPARE(image.size(), 2560);
-    QCOMPARE(image.mid(2044, 4), QByteArray("\x4A\x13\x00\x00", 4)); // the image of a project without documents
+    QByteArray imageWhenOpened;
+    {
+        testsupport::OnNextModal modal([&](QDialog *d) {
+            imageWhenOpened = testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin")));
+            QCOMPARE(d->objectName(), QStringLiteral("TFBootTCP"));
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+        QVERIFY(modal.happened());
+    }
+    QCOMPARE(imageWhenOpened.size(), 2560);
+    QCOMPARE(imageWhenOpened.mid(2044, 4), QByteArray("\x4A\x13\x00\x00", 4)); // a project without documents
     QVERIFY(m_services.messages.boxes().isEmpty());
 
-    // Without its bin folder the write fails, and says so.
+    // Without its bin folder the write fails, says so, and the dialog does not open.
     QDir(m_dir->filePath(QStringLiteral("PROJECTS/P/bin"))).removeRecursively();
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QVERIFY(!modal.happened());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("bank.bin")));
+}
+
+void TestMainWindow::addressFoundInUpdateDeviceIsSavedOnClose()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    testsupport::ScriptedEchoClient echo;
+    echo.script = {platform::EchoClient::Reply{17, QString()}};
+    start();
+    // The settings file's 10.0.0.9 fills the boxes; the user pings 10.0.0.12 and goes on.
+    QString shown;
+    {
+        testsupport::OnNextModal modal([&](QDialog *d) {
+            shown = d->findChild<QLineEdit *>(QStringLiteral("E_IP4"))->text();
+            d->findChild<QLineEdit *>(QStringLiteral("E_IP4"))->setText(QStringLiteral("12"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Ping")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Next")), Qt::LeftButton);
+            d->reject();
+        });
+        QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    }
+    QCOMPARE(shown, QStringLiteral("9"));
+    QCOMPARE(echo.hosts, QStringList(2, QStringLiteral("10.0.0.12")));
+    QCOMPARE(m_state->LastIpAddress, QStringLiteral("10.0.0.12"));
+    m_window->close();
+    QCOMPARE(settings::read(settingsPath()).LastIpAddress, QStringLiteral("10.0.0.12"));
 }
 
 void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
@@ -300,7 +337,9 @@ void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
     m_dir->write(QStringLiteral("PROJECTS/P/ParGen.xml"), "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
     m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
     start();
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
+    QVERIFY(!modal.happened());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("ParGen.xml")));
     QCOMPARE(testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin"))), QByteArray("older image"));

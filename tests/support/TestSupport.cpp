@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -55,6 +56,72 @@ void RecordedServices::reset()
 {
     messages.reset();
     urls.opened.clear();
+}
+
+ScriptedEchoClient::ScriptedEchoClient()
+{
+    platform::installEchoClient(this);
+}
+
+ScriptedEchoClient::~ScriptedEchoClient()
+{
+    platform::installEchoClient(nullptr);
+}
+
+void ScriptedEchoClient::sendEcho(const QString &host, const QByteArray &bytes, int timeoutMs, ReplyHandler onReply)
+{
+    hosts.append(host);
+    data.append(bytes);
+    timeouts.append(timeoutMs);
+    Reply reply;
+    if (!script.isEmpty())
+        reply = script.at(std::min(m_next++, script.size() - 1));
+    if (onSend)
+        onSend(reply);
+    QTimer::singleShot(0, [reply, onReply = std::move(onReply)] { onReply(reply); });
+}
+
+RecordingRunner::RecordingRunner()
+{
+    platform::installProgramRunner(this);
+}
+
+RecordingRunner::~RecordingRunner()
+{
+    platform::installProgramRunner(nullptr);
+}
+
+void RecordingRunner::run(const QString &program, const QStringList &arguments, bool hidden,
+                          const StartedHandler &onStarted)
+{
+    calls.append({program, arguments, hidden});
+    if (refuse) {
+        if (during)
+            during();
+        return;
+    }
+    if (onStarted)
+        onStarted();
+    if (during)
+        during();
+}
+
+SteppingClock::SteppingClock()
+{
+    platform::installClock(this);
+}
+
+SteppingClock::~SteppingClock()
+{
+    platform::installClock(nullptr);
+}
+
+std::uint32_t SteppingClock::tickCount()
+{
+    ++readings;
+    const std::uint32_t reading = now;
+    now += stepPerReading;
+    return reading;
 }
 
 TempExeDir::TempExeDir()

@@ -2,7 +2,10 @@
 // temporary executable folder so that no test touches a user's real files.
 #pragma once
 
+#include "platform/Clock.h"
+#include "platform/EchoClient.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
 #include "platform/UrlOpener.h"
 
 #include <QByteArray>
@@ -10,6 +13,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <cstdint>
+#include <functional>
 
 namespace testsupport {
 
@@ -61,6 +67,66 @@ public:
 
     RecordingMessages messages;
     RecordingUrlOpener urls;
+};
+
+// An echo client that answers from a script, never touching the network. Each echo takes
+// the next reply; once the script is used up, the last reply repeats (no reply at all
+// without one: 0 bytes). Replies arrive on the event loop, as the real client's do. Installed
+// for the life of the object.
+class ScriptedEchoClient : public platform::EchoClient
+{
+public:
+    ScriptedEchoClient();
+    ~ScriptedEchoClient() override;
+    void sendEcho(const QString &host, const QByteArray &data, int timeoutMs, ReplyHandler onReply) override;
+
+    QList<Reply> script;
+    // Runs as each echo is sent, with the reply it will get (a test moves its clock here).
+    std::function<void(const Reply &)> onSend;
+    QStringList hosts;
+    QList<QByteArray> data;
+    QList<int> timeouts;
+
+private:
+    qsizetype m_next = 0;
+};
+
+// A program runner that records each call instead of starting anything. Unless refuse is
+// set (the program "cannot start"), it calls onStarted and then during, inside the call,
+// where the real runner would wait. Installed for the life of the object.
+class RecordingRunner : public platform::ProgramRunner
+{
+public:
+    struct Call
+    {
+        QString program;
+        QStringList arguments;
+        bool hidden;
+    };
+    RecordingRunner();
+    ~RecordingRunner() override;
+    void run(const QString &program, const QStringList &arguments, bool hidden,
+             const StartedHandler &onStarted) override;
+
+    QList<Call> calls;
+    std::function<void()> during;
+    bool refuse = false;
+};
+
+// A clock that the test moves: sleep advances it without waiting, and each reading advances
+// it by stepPerReading. It starts just before the 32-bit wrap, so every user of the tick
+// count meets the wrap. Installed for the life of the object.
+class SteppingClock : public platform::Clock
+{
+public:
+    SteppingClock();
+    ~SteppingClock() override;
+    std::uint32_t tickCount() override;
+    void sleep(int ms) override { now += std::uint32_t(ms); }
+
+    std::uint32_t now = 0xFFFFF000u;
+    std::uint32_t stepPerReading = 0;
+    int readings = 0;
 };
 
 // A fresh, empty folder standing in for the folder of the executable.

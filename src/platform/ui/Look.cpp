@@ -138,6 +138,22 @@ void drawIcon(QPainter &p, Icon which)
         p.drawLine(QPointF(8, 16), QPointF(24, 16));
         p.drawLine(QPointF(16, 8), QPointF(16, 24));
         break;
+    case Icon::Previous:
+    case Icon::Next: {
+        p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal tip = which == Icon::Next ? 22 : 10;
+        const qreal back = which == Icon::Next ? 13 : 19;
+        p.drawPolyline(QPolygonF({ QPointF(back, 7), QPointF(tip, 16), QPointF(back, 25) }));
+        break;
+    }
+    case Icon::Web:
+        p.setBrush(QColor(210, 230, 245));
+        p.drawEllipse(QRectF(4, 4, 24, 24));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(10.5, 4, 11, 24));
+        p.drawLine(QPointF(4, 16), QPointF(28, 16));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        break;
     }
 }
 

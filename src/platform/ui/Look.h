@@ -27,7 +27,23 @@ inline const QColor TintCyan { 224, 250, 254 };
 
 enum class Hover { SkyBlue, Yellow };
 
-enum class Icon { New, Open, Communication, Dmx, UpdateDevice, Info, Options, Close, Ok, Cancel, Collapse, Expand };
+enum class Icon {
+    New,
+    Open,
+    Communication,
+    Dmx,
+    UpdateDevice,
+    Info,
+    Options,
+    Close,
+    Ok,
+    Cancel,
+    Collapse,
+    Expand,
+    Previous,
+    Next,
+    Web
+};
 
 // Background colour and the 11-pixel Verdana font of every window.
 void applyWindowLook(QWidget *window);

@@ -1,0 +1,174 @@
+// veltrano-cli update: Update Device from a script: the image written, the converter pinged
+// and the maker's update tool started, with the dialog's own code.
+#include "app/UComon.h"
+#include "cli/Command.h"
+#include "cli/ProjectFolder.h"
+#include "image/USaveBincc.h"
+#include "lang/ULanguage.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "update/BootTexts.h"
+#include "update/IpAddress.h"
+#include "update/PingProcedure.h"
+#include "update/ToolCommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace cli {
+namespace {
+
+extern const Command Update;
+
+// The runner reports a tool it cannot start through the general error report; here that is
+// a line on standard error, and the command fails.
+class ReportingMessages : public platform::MessageService
+{
+public:
+    explicit ReportingMessages(QTextStream &err) : m_err(err) {}
+    void showError(const QString &text) override { print(text); }
+    bool askYesNo(const QString &text) override
+    {
+        print(text);
+        return false;
+    }
+    void showGeneralError(const QString &text) override
+    {
+        print(text);
+        failed = true;
+    }
+    bool failed = false;
+
+private:
+    void print(const QString &text)
+    {
+        m_err << "veltrano-cli update: " << text << '\n';
+        m_err.flush();
+    }
+    QTextStream &m_err;
+};
+
+int run(const QStringList &args, Streams io)
+{
+    QString projectDir;
+    QString address;
+    bool addressGiven = false;
+    bool dryRun = false;
+    bool skipPing = false;
+    boottcp::UpdateOptions options;
+    const QList<QPair<QString, bool *>> switches{
+        {QStringLiteral("--no-firmware"), &options.firmware},
+        {QStringLiteral("--no-read-firmware"), &options.readFirmware},
+        {QStringLiteral("--no-configuration"), &options.configuration},
+        {QStringLiteral("--no-read-configuration"), &options.readConfiguration},
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const auto clears = std::find_if(switches.begin(), switches.end(), [&](const auto &s) { return s.first == a; });
+        if (clears != switches.end()) {
+            *clears->second = false;
+        } else if (a == u"--address") {
+            addressGiven = true;
+            if (++i < args.size())
+                address = args[i];
+        } else if (a.startsWith(u"--address=")) {
+            addressGiven = true;
+            address = a.mid(10);
+        } else if (a == u"--dry-run") {
+            dryRun = true;
+        } else if (a == u"--skip-ping") {
+            skipPing = true;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return usageError(Update, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        } else if (projectDir.isNull()) {
+            projectDir = a;
+        } else {
+            return usageError(Update, QStringLiteral("one project folder only"), io.err);
+        }
+    }
+    if (projectDir.isNull())
+        return usageError(Update, QStringLiteral("the project folder is missing"), io.err);
+    if (!addressGiven || address.isEmpty())
+        return usageError(Update, QStringLiteral("--address needs the converter's address"), io.err);
+    const boottcp::IpParts ip = boottcp::Valid_IP(address);
+    if (!ip.valid)
+        return usageError(Update, QStringLiteral("\"%1\" is not an IPv4 address").arg(address), io.err);
+
+    // The tool and MASTER are looked for beside veltrano-cli, as the configurator looks
+    // beside itself.
+    const UComon state = projectState(projectDir, QCoreApplication::applicationDirPath());
+    image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath());
+    io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
+
+    const TextTable texts; // the English defaults
+    if (!skipPing) {
+        const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(ip.parts));
+        io.out << texts.text(boottcp::verdictText(result.verdict)) << '\n';
+        if (result.verdict != boottcp::PingVerdict::Found) {
+            io.err << "veltrano-cli update: "
+                   << (result.error.isEmpty() ? texts.text(boottcp::TxtNotFoundInNetwork) : result.error) << '\n';
+            return 1;
+        }
+    }
+
+    const boottcp::ToolCommand command = boottcp::toolCommand(state, ip.parts, options);
+    for (const QString &missing : boottcp::missingFiles(command))
+        io.err << "veltrano-cli update: warning: not found: " << missing << '\n';
+    if (dryRun) {
+        io.out << "command line: " << command.parameters << '\n' << "program: " << command.program << '\n'
+               << "arguments:\n";
+        for (const QString &argument : command.arguments)
+            io.out << "  " << argument << '\n';
+        return 0;
+    }
+
+    io.out << "starting " << command.program << '\n';
+    io.out.flush();
+    io.err.flush();
+    ReportingMessages messages(io.err);
+    platform::installMessageService(&messages);
+    platform::programRunner().run(command.program, command.arguments, false);
+    platform::installMessageService(nullptr);
+    return messages.failed ? 1 : 0;
+}
+
+const Command Update{
+    "update",
+    "PROJECT_DIR --address ADDRESS [--no-firmware] [--no-read-firmware]\n"
+    "                           [--no-configuration] [--no-read-configuration] [--dry-run] [--skip-ping]",
+    "write a project's image and start the update tool, as Update Device does",
+    "Does what the configurator's Update Device step and its dialog do, for the project in\n"
+    "PROJECT_DIR and the converter at ADDRESS:\n"
+    "\n"
+    "  1. builds the configuration image and writes PROJECT_DIR/bin/bank.bin;\n"
+    "  2. pings ADDRESS as 'veltrano-cli ping' does, and stops unless the converter is found;\n"
+    "  3. starts TCP_40213_Update.exe from the folder of veltrano-cli with the address, the\n"
+    "     boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
+    "     firmware image MASTER/sim40213.sim beside veltrano-cli and the configuration image,\n"
+    "     and waits until it ends, at most 150 seconds. A Windows build of the tool runs\n"
+    "     through wine.\n"
+    "\n"
+    "  --no-firmware              do not write the firmware (FW)\n"
+    "  --no-read-firmware         do not read the firmware back (FR)\n"
+    "  --no-configuration         do not write the configuration (PW)\n"
+    "  --no-read-configuration    do not read the configuration back (PR)\n"
+    "  --skip-ping                start the tool without pinging first\n"
+    "  --dry-run                  print the command line, as the dialog shows it, and the\n"
+    "                             argument vector the tool would get; start nothing\n"
+    "\n"
+    "A missing firmware image is reported on standard error; the tool is started all the same.\n"
+    "\n"
+    "Exit status: 0 the tool ran (or, with --dry-run, would run); 1 a malformed document, a\n"
+    "missing project folder, a failed write, a converter not found or a tool that cannot be\n"
+    "started (the reason on standard error); 2 wrong use, an address that is not an IPv4\n"
+    "address included.\n"
+    "\n"
+    "Example:\n"
+    "  veltrano-cli update PROJECTS/Stage1 --address 192.168.2.205 --no-read-firmware",
+    run,
+};
+
+const Registration registration(Update);
+
+} // namespace
+} // namespace cli

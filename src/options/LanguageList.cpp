@@ -1,0 +1,69 @@
+#include "options/LanguageList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace options {
+namespace {
+
+const QString Extension = QStringLiteral(".lng");
+
+// The read-only attribute of the file systems the converter tools come from, read from the
+// permission bits themselves: root, who may write anything, sees the same list as a user.
+bool hasWriteBit(const QFileInfo &file)
+{
+    // One flag at a time: asking for all of them also makes Qt ask the system what this
+    // user may do, three calls per file that 1000 languages would notice.
+    return file.permission(QFileDevice::WriteOwner) || file.permission(QFileDevice::WriteGroup)
+        || file.permission(QFileDevice::WriteOther);
+}
+
+} // namespace
+
+QStringList listLanguageFiles(const QString &languageDir)
+{
+    // Case-sensitive: the loader opens "<name>.lng", so a "Name.LNG" could never load here.
+    QDir dir(languageDir);
+    dir.setNameFilters({QStringLiteral("*") + Extension});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    QStringList names;
+    for (const QFileInfo &entry : dir.entryInfoList()) {
+        if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension))
+            names.append(entry.fileName());
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int byLetters = QString::compare(a, b, Qt::CaseInsensitive);
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
+    return names;
+}
+
+QString languageNameOf(const QString &fileName)
+{
+    return fileName.chopped(std::min<qsizetype>(Extension.size(), fileName.size()));
+}
+
+LanguagePage languagePage(int languages, int page)
+{
+    LanguagePage p;
+    p.pageCount = (languages + LanguagesPerPage - 1) / LanguagesPerPage;
+    p.first = (page - 1) * LanguagesPerPage;
+    p.entries = std::clamp(languages - p.first, 0, LanguagesPerPage);
+    p.previousShown = page != 1;
+    p.nextShown = page != p.pageCount;
+    return p;
+}
+
+int nextPage(int languages, int page)
+{
+    return languagePage(languages, page).pageCount >= page + 1 ? page + 1 : page;
+}
+
+int previousPage(int page)
+{
+    return page > 1 ? page - 1 : page;
+}
+
+} // namespace options

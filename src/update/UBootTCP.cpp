@@ -1,0 +1,365 @@
+#include "update/UBootTCP.h"
+
+#include "app/UComon.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "platform/ui/Look.h"
+#include "update/BootTexts.h"
+#include "update/IpAddress.h"
+#include "update/PingProcedure.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+using namespace boottcp;
+
+namespace {
+
+constexpr int ClientWidth = 350;
+constexpr int ClientHeight = 233;
+// Page 2 grows downwards by a band under the options that shows the tool's command line;
+// every control of the two pages keeps its place, the button bar moves down with the band.
+constexpr int Page2ClientHeight = 362;
+
+constexpr int OctetLefts[] = {35, 91, 147, 203};
+constexpr int OctetTop = 97;
+constexpr QSize OctetSize{41, 21};
+constexpr int DotLefts[] = {83, 139, 195};
+constexpr int DotTop = 105;
+constexpr QSize OptionSize{290, 17};
+constexpr int BandWidth = ClientWidth - 32;
+
+const QColor VerdictFound(0, 128, 0);
+const QColor VerdictNotFound(255, 0, 0);
+
+// The band's texts are this port's own and stay English.
+QString commandLineCaption()
+{
+    return QStringLiteral("Command line of %1:").arg(QString::fromUtf16(ToolName));
+}
+const QString ToolRunning = QStringLiteral("Waiting for the update tool to end\u2026");
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+QCheckBox *makeOption(QWidget *parent, const char *name, QPoint pos)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(QRect(pos, OptionSize));
+    box->setChecked(true);
+    return box;
+}
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// Shows that the configurator waits for the update tool (a line and the busy cursor) for as
+// long as it lives.
+class ToolRunningNotice
+{
+public:
+    explicit ToolRunningNotice(QLabel *line) : m_line(line)
+    {
+        m_line->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ToolRunningNotice()
+    {
+        QApplication::restoreOverrideCursor();
+        m_line->hide();
+    }
+    ToolRunningNotice(const ToolRunningNotice &) = delete;
+    ToolRunningNotice &operator=(const ToolRunningNotice &) = delete;
+
+private:
+    QLabel *m_line;
+};
+
+} // namespace
+
+TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("TFBootTCP"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    look::applyWindowLook(this);
+
+    const look::Header header = look::makeHeader(this, ClientWidth, m_state.SoftwareCode);
+    L_SW_Code = header.code;
+    L_SW_Desc = header.desc;
+
+    createPage1();
+    createPage2();
+
+    const look::ButtonBar bar = look::makeOkCancelBar(this, 134, 16);
+    P_Buttons = bar.bar;
+    Btn_Next = bar.ok;
+    Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
+    Btn_Cancel = bar.cancel;
+    Btn_Update = look::makePictureButton(P_Buttons, "Btn_Update", QRect(16, 6, 228, 28), look::Icon::UpdateDevice,
+                                         look::Hover::SkyBlue);
+    look::onClicked(Btn_Ping, this, [this] { Btn_PingClick(); });
+    look::onClicked(Btn_Next, this, [this] { Btn_NextClick(); });
+    look::onClicked(Btn_Cancel, this, [this] { reject(); });
+    look::onClicked(Btn_Update, this, [this] { Btn_UpdateClick(); });
+
+    QWidget *const order[] = {E_IP[0],  E_IP[1],     E_IP[2],      E_IP[3], Btn_Ping,     Btn_Cancel,     Btn_Next,
+                              CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, E_Command_Line, Btn_Update};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    showPage(1);
+    Set_Lang();
+}
+
+void TFBootTCP::createPage1()
+{
+    L_IP_Address = look::makeLabel(this, "L_IP_Address", {16, 75});
+    const char *boxNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), this);
+        E_IP[i]->setObjectName(QString::fromLatin1(boxNames[i]));
+        E_IP[i]->setGeometry(QRect(QPoint(OctetLefts[i], OctetTop), OctetSize));
+        if (i < 3)
+            E_IP[i]->installEventFilter(this);
+    }
+    const char *dotNames[] = {"Label2", "Label3", "Label4"};
+    for (std::size_t i = 0; i < 3; ++i)
+        m_dots[i] = look::makeLabel(this, dotNames[i], {DotLefts[i], DotTop}, QStringLiteral("."));
+    L_Ping = look::makeLabel(this, "L_Ping", {16, 136});
+    Btn_Ping = look::makePictureButton(this, "Btn_Ping", QRect(35, 155, 110, 28), look::Icon::Communication);
+    LPing = look::makeLabel(this, "LPing", {151, 163});
+}
+
+void TFBootTCP::createPage2()
+{
+    L_Options = look::makeLabel(this, "L_Options", {16, 75});
+    CB_Firmware = makeOption(this, "CB_Firmware", {36, 96});
+    CB_Read_Firm = makeOption(this, "CB_Read_Firm", {56, 119});
+    CB_Conf = makeOption(this, "CB_Conf", {36, 142});
+    CB_Read_Conf = makeOption(this, "CB_Read_Conf", {56, 165});
+    for (QCheckBox *option : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
+        connect(option, &QCheckBox::toggled, this, [this] { showCommandLine(); });
+
+    L_Command_Line = look::makeLabel(this, "L_Command_Line", {16, 190}, commandLineCaption());
+    E_Command_Line = new QPlainTextEdit(this);
+    E_Command_Line->setObjectName(QStringLiteral("E_Command_Line"));
+    E_Command_Line->setGeometry(16, 206, BandWidth, 62);
+    E_Command_Line->setReadOnly(true);
+    E_Command_Line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    E_Command_Line->setTabChangesFocus(true);
+    E_Command_Line->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    E_Command_Line->setAccessibleName(commandLineCaption());
+
+    L_Missing_Files = look::makeLabel(this, "L_Missing_Files", {16, 272});
+    L_Missing_Files->setWordWrap(true);
+    L_Missing_Files->setFixedSize(BandWidth, 30);
+    L_Missing_Files->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(L_Missing_Files, VerdictNotFound);
+
+    L_Tool_Running = look::makeLabel(this, "L_Tool_Running", {16, 304}, ToolRunning);
+    QFont bold = L_Tool_Running->font();
+    bold.setBold(true);
+    L_Tool_Running->setFont(bold);
+    look::fitLabel(L_Tool_Running);
+}
+
+void TFBootTCP::Set_Lang()
+{
+    const UComon &s = m_state;
+    setWindowTitle(s.text(TxtTitle));
+    L_SW_Desc->setText(s.text(TxtTitle));
+    const QString prompt = s.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix);
+    L_IP_Address->setText(prompt);
+    L_Ping->setText(s.text(TxtCheckConnection));
+    L_Options->setText(s.text(TxtOptions));
+    for (QLabel *l : {L_SW_Desc, L_IP_Address, L_Ping, L_Options})
+        look::fitLabel(l);
+    for (std::size_t i = 0; i < 4; ++i)
+        E_IP[i]->setAccessibleName(prompt.simplified() + u' ' + QString::number(i + 1));
+
+    Btn_Ping->setText(s.text(TxtPing));
+    Btn_Cancel->setText(s.text(TxtCancel));
+    Btn_Next->setText(s.text(TxtNext));
+    CB_Firmware->setText(s.text(TxtFirmware));
+    CB_Read_Firm->setText(s.text(TxtReadFirmware));
+    CB_Conf->setText(s.text(TxtConfiguration));
+    CB_Read_Conf->setText(s.text(TxtReadConfiguration));
+    Btn_Update->setText(s.text(TxtExecuteUpdate));
+}
+
+void TFBootTCP::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A show from the window system (a restore) is not an opening.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFBootTCP::FormShow()
+{
+    showPage(1);
+    LPing->clear();
+    LPing->setToolTip(QString());
+    const IpParts last = Valid_IP(m_state.LastIpAddress);
+    if (!m_state.LastIpAddress.isEmpty() && last.valid) {
+        for (std::size_t i = 0; i < 4; ++i)
+            E_IP[i]->setText(last.parts[i]);
+    }
+    L_IP_Address->setText(m_state.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix));
+    look::fitLabel(L_IP_Address);
+    Esegui_Ping = false;
+    // Enter pings; once the device is found it goes on to page 2.
+    Btn_Ping->setDefault(true);
+    look::centreOnScreen(this);
+    E_IP[0]->setFocus(Qt::TabFocusReason);
+    E_IP[0]->selectAll();
+}
+
+void TFBootTCP::showPage(int page)
+{
+    const bool first = page == 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], m_dots[0],
+                                                        m_dots[1], m_dots[2], L_Ping, Btn_Ping, LPing, Btn_Cancel,
+                                                        Btn_Next})
+        w->setVisible(first);
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+                                                        L_Command_Line, E_Command_Line, Btn_Update})
+        w->setVisible(!first);
+    L_Missing_Files->hide();
+    L_Tool_Running->hide();
+
+    const int height = first ? ClientHeight : Page2ClientHeight;
+    setFixedSize(ClientWidth, height);
+    P_Buttons->setGeometry(0, height - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+}
+
+bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit *box : E_IP) {
+            if (box == watched)
+                return KeyPress(box, static_cast<QKeyEvent *>(event));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFBootTCP::KeyPress(QLineEdit *box, const QKeyEvent *event)
+{
+    if (event->text() != u".")
+        return false;
+    const auto it = std::find(E_IP.begin(), E_IP.end(), box);
+    if (it != E_IP.end() && std::next(it) != E_IP.end() && canTakeFocus(*std::next(it))) {
+        QLineEdit *next = *std::next(it);
+        next->setFocus(Qt::TabFocusReason);
+        next->selectAll();
+    }
+    return true;
+}
+
+std::array<QString, 4> TFBootTCP::octets() const
+{
+    return {E_IP[0]->text(), E_IP[1]->text(), E_IP[2]->text(), E_IP[3]->text()};
+}
+
+UpdateOptions TFBootTCP::options() const
+{
+    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
+}
+
+ToolCommand TFBootTCP::command() const
+{
+    return toolCommand(m_state, octets(), options());
+}
+
+void TFBootTCP::Btn_PingClick()
+{
+    // The procedure processes messages: a second press meanwhile is not a second ping.
+    if (m_pinging)
+        return;
+    m_pinging = true;
+    Esegui_Ping = false;
+    setCursor(Qt::BusyCursor);
+    const PingResult result = Ping_Device(joinOctets(octets()), [this] { return !isVisible(); });
+    unsetCursor();
+    m_pinging = false;
+    if (!isVisible())
+        return; // closed while pinging: the next opening starts afresh
+
+    Esegui_Ping = result.verdict == PingVerdict::Found;
+    LPing->setText(m_state.text(verdictText(result.verdict)));
+    LPing->setToolTip(result.error);
+    setTextColour(LPing, Esegui_Ping ? VerdictFound : VerdictNotFound);
+    look::fitLabel(LPing);
+    if (Esegui_Ping)
+        Btn_Next->setDefault(true);
+    else
+        Btn_Ping->setDefault(true);
+}
+
+void TFBootTCP::Btn_NextClick()
+{
+    if (!Esegui_Ping) {
+        platform::messages().showError(m_state.text(TxtNotFoundInNetwork));
+        return;
+    }
+    showPage(2);
+    m_state.LastIpAddress = joinOctets(octets());
+    showCommandLine();
+    CB_Firmware->setFocus(Qt::TabFocusReason);
+}
+
+void TFBootTCP::showCommandLine()
+{
+    const ToolCommand c = command();
+    E_Command_Line->setPlainText(c.parameters);
+    QStringList lines;
+    for (const QString &file : missingFiles(c))
+        lines << (file == c.firmwareImage ? QStringLiteral("Not found: %1 (the tool is started all the same)")
+                                          : QStringLiteral("Not found: %1"))
+                     .arg(file);
+    L_Missing_Files->setText(lines.join(u'\n'));
+    L_Missing_Files->setToolTip(lines.join(u'\n'));
+    L_Missing_Files->setVisible(!lines.isEmpty() && Btn_Update->isVisibleTo(this));
+}
+
+void TFBootTCP::Btn_UpdateClick()
+{
+    showCommandLine();
+    const ToolCommand c = command();
+    // The image was written when the dialog opened; without it the tool has no configuration
+    // to write. The user rebuilds it by opening the dialog again.
+    if (CB_Conf->isChecked() && !QFileInfo(c.configurationImage).isFile()) {
+        platform::messages().showError(
+            QStringLiteral("The configuration image \"%1\" no longer exists: its project folder was moved or deleted. "
+                           "Close this window and press Update Device again to rebuild it.")
+                .arg(c.configurationImage));
+        return;
+    }
+    {
+        // Shown only once the tool runs: a tool that cannot start is reported with nothing
+        // busy behind the report.
+        std::optional<ToolRunningNotice> notice;
+        platform::programRunner().run(c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
+    }
+    showCommandLine();
+}

@@ -1,0 +1,78 @@
+// The Update Device dialog: finds the converter by ICMP echo (page 1), then starts the
+// maker's update tool with the chosen options (page 2).
+#pragma once
+
+#include "update/ToolCommand.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+struct UComon;
+
+class TFBootTCP : public QDialog
+{
+    Q_OBJECT
+public:
+    // FormCreate: code label, client size, all four options ticked, texts applied.
+    explicit TFBootTCP(UComon &state, QWidget *parent = nullptr);
+
+    void Set_Lang();
+
+    // The tool's command for the boxes and options as they stand.
+    boottcp::ToolCommand command() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createPage1();
+    void createPage2();
+    void FormShow();
+    void Btn_PingClick();
+    void Btn_NextClick();
+    void Btn_UpdateClick();
+    // The "." key of E_IP1 to E_IP3; true when the key was swallowed.
+    bool KeyPress(QLineEdit *box, const QKeyEvent *event);
+    void showPage(int page);
+    // The command line and the missing files on page 2, for the options as they stand.
+    void showCommandLine();
+    std::array<QString, 4> octets() const;
+    boottcp::UpdateOptions options() const;
+
+    UComon &m_state;
+    // True once the last ping found the device; Next is refused while it is false.
+    bool Esegui_Ping = false;
+    bool m_pinging = false;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QWidget *P_Buttons = nullptr;
+
+    QLabel *L_IP_Address = nullptr;
+    std::array<QLineEdit *, 4> E_IP{}; // E_IP1 ... E_IP4
+    std::array<QLabel *, 3> m_dots{};  // Label2, Label3, Label4
+    QLabel *L_Ping = nullptr;
+    QPushButton *Btn_Ping = nullptr;
+    QLabel *LPing = nullptr;
+
+    QLabel *L_Options = nullptr;
+    QCheckBox *CB_Firmware = nullptr;
+    QCheckBox *CB_Read_Firm = nullptr;
+    QCheckBox *CB_Conf = nullptr;
+    QCheckBox *CB_Read_Conf = nullptr;
+    QLabel *L_Command_Line = nullptr;
+    QPlainTextEdit *E_Command_Line = nullptr;
+    QLabel *L_Missing_Files = nullptr;
+    QLabel *L_Tool_Running = nullptr;
+
+    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *Btn_Next = nullptr;
+    QPushButton *Btn_Update = nullptr;
+};
