@@ -4,12 +4,15 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make          # build
-  qt6-base-dev            # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
-  libcurl4-openssl-dev    # the HTTP client of the version check
-  libfontconfig-dev       # the configurator loads the font configuration while Qt starts
-  fonts-dejavu-core       # what "Verdana" resolves to on Debian
-  iputils-ping            # the echo client's last way for users without ICMP sockets
+  cmake g++ make            # build
+  qt6-base-dev              # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
+  libcurl4-openssl-dev      # the HTTP client of the version check
+  libfontconfig-dev         # the configurator loads the font configuration while Qt starts
+  fonts-dejavu-core         # what "Verdana" resolves to on Debian
+  iputils-ping              # the echo client's last way for users without ICMP sockets
+  clang libclang-rt-14-dev  # the sanitizer build and the fuzz harnesses (ASan, UBSan, libFuzzer)
+  llvm                      # llvm-symbolizer: sanitizer reports with file and line
+  clang-format              # the formatting check
 )
 
 missing=()

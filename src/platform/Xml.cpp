@@ -249,8 +249,15 @@ private:
             return;
         }
         Node element(NodeType::Element, m_names.get(m_reader.qualifiedName()));
+        // The reader reports namespace declarations apart from the attributes; they are
+        // attributes of the document all the same, and a prefixed name written without its
+        // declaration could not be read again.
+        for (const QXmlStreamNamespaceDeclaration &d : m_reader.namespaceDeclarations()) {
+            const QString prefix = d.prefix().toString();
+            element.attributes.emplace_back(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
+                d.namespaceUri().toString());
+        }
         const QXmlStreamAttributes attributes = m_reader.attributes();
-        element.attributes.reserve(std::size_t(attributes.size()));
         for (const QXmlStreamAttribute &a : attributes)
             element.attributes.emplace_back(m_names.get(a.qualifiedName()), a.value().toString());
         std::vector<Node> &list = siblings();

@@ -26,6 +26,7 @@ private slots:
     void refusesMalformedAndDtd();
     void writesRootThenCommentWithoutDeclaration();
     void roundTripKeepsValuesAsTyped();
+    void namespaceDeclarationsAreKept();
     void loadReportsUnreadableFile();
     void refusesToWriteCharactersXmlCannotHold();
     void nestingDepthIsLimited_data();
@@ -217,6 +218,20 @@ void TestXml::roundTripKeepsValuesAsTyped()
     QCOMPARE(*xml::childText(back.root(), u"v"), awkward);
     QCOMPARE(*xml::childText(back.root(), u"blank"), QStringLiteral("   "));
     QCOMPARE(*back.root()->child(2)->attribute(u"Mnemonic"), awkward);
+}
+
+void TestXml::namespaceDeclarationsAreKept()
+{
+    const Document doc = Document::parse("<r xmlns=\"urn:d\" xmlns:n=\"urn:n\" a=\"1\"><n:v n:k=\"2\">x</n:v></r>");
+    const std::vector<std::pair<QString, QString>> rootAttributes {{QStringLiteral("xmlns"), QStringLiteral("urn:d")},
+        {QStringLiteral("xmlns:n"), QStringLiteral("urn:n")}, {QStringLiteral("a"), QStringLiteral("1")}};
+    QCOMPARE(doc.root()->attributes, rootAttributes);
+
+    // Written and read again, the prefixed names still have their declaration.
+    const Document back = Document::parse(doc.serialize());
+    QCOMPARE(back.root()->attributes, rootAttributes);
+    QCOMPARE(*xml::childText(back.root(), u"n:v"), QStringLiteral("x"));
+    QCOMPARE(*back.root()->child(0)->attribute(u"n:k"), QStringLiteral("2"));
 }
 
 void TestXml::loadReportsUnreadableFile()
