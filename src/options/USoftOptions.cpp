@@ -101,8 +101,7 @@ QCheckBox *makeCheckBox(QWidget *parent, const char *name, QPoint pos)
 
 void setCaption(QAbstractButton *control, const QString &text)
 {
-    control->setText(text);
-    control->setAccessibleName(text);
+    look::setFittedText(control, text);
 }
 
 void setLabel(QLabel *label, const QString &text)
@@ -119,8 +118,7 @@ TFSoftOptions::TFSoftOptions(UComon &state, QWidget *parent)
     , m_check(new options::VersionQuery(this))
 {
     setObjectName(QStringLiteral("TFSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -253,13 +251,6 @@ void TFSoftOptions::showPageLabel()
     setLabel(L_Page_Lang,
         m_state.text(TxtPage) + QString::number(m_showPage) + m_state.text(TxtPageOf)
             + QString::number(page.pageCount));
-}
-
-void TFSoftOptions::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        look::centreOnScreen(this);
-    QDialog::setVisible(visible);
 }
 
 void TFSoftOptions::showEvent(QShowEvent *event)
