@@ -51,6 +51,8 @@ constexpr int LongCaptionWidth = 148 - 16 - CaptionGap; // before a box at 148
 const QString GroupStyle = QStringLiteral("QGroupBox { border: 1px solid rgb(190,190,180); border-radius: 2px;"
                                           " margin-top: 6px; }"
                                           "QGroupBox::title { subcontrol-origin: margin; left: 8px; }");
+// What stands on the groups' fixed background and keeps its text colour under their style sheet.
+const QString GroupCaptions = QStringLiteral("QGroupBox, QLabel, QCheckBox");
 
 // The bottom of a widget as the layout counts it: top + height.
 int bottomOf(const QWidget *w)
@@ -123,7 +125,7 @@ void TFParGen::createEtherNetIpGroup()
 {
     GB_EtherNetIP = new QGroupBox(this);
     GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
-    GB_EtherNetIP->setStyleSheet(GroupStyle);
+    GB_EtherNetIP->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
     GB_EtherNetIP->setGeometry(GroupLeft, FirstGroupTop, GroupWidth, 0);
     QGroupBox *g = GB_EtherNetIP;
 
@@ -179,7 +181,7 @@ void TFParGen::createDmxGroup()
 {
     GB_DMX = new QGroupBox(this);
     GB_DMX->setObjectName(QStringLiteral("GB_DMX"));
-    GB_DMX->setStyleSheet(GroupStyle);
+    GB_DMX->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
     GB_DMX->setGeometry(GroupLeft, 0, GroupWidth, DmxExpandedHeight);
     QGroupBox *g = GB_DMX;
 

@@ -128,6 +128,7 @@ TFSoftOptions::TFSoftOptions(UComon &state, QWidget *parent)
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
+    look::useWindowColours(PC_Options);
     PC_Options->setGeometry(0, HeaderHeight, ClientWidth, ClientHeight - HeaderHeight - look::ButtonBarHeight);
     createLanguageTab();
     createConnectionTab();
@@ -165,7 +166,8 @@ void TFSoftOptions::createLanguageTab()
         // Keyboard users reach each language with Tab and pick it with Enter or Space.
         L_L[k]->setFocusPolicy(Qt::StrongFocus);
         L_L[k]->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; padding: 0 1px; }"
-                                             "QLabel:focus { border: 1px dotted rgb(0,110,170); }"));
+                                             "QLabel:focus { border: 1px dotted rgb(0,110,170); }")
+            + look::inkRules(QStringLiteral("QLabel")));
         for (QLabel *control : {I_L[k], L_L[k]}) {
             control->setCursor(Qt::PointingHandCursor);
             control->installEventFilter(this);

@@ -53,6 +53,7 @@ private slots:
     void okWritesTheValuesAsTyped();
     void enterIsOk();
     void enterOnAFocusedCollapseButtonCollapses();
+    void captionsStayDarkUnderADarkPalette();
     void refusalFocusesTheFailingBox_data();
     void refusalFocusesTheFailingBox();
     void failedWriteReportedAndDialogStaysOpen();
@@ -592,6 +593,28 @@ void TestParGenDialog::enterOnAFocusedCollapseButtonCollapses()
     QCOMPARE(control<QGroupBox>("GB_EtherNetIP")->height(), 224);
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!fileWritten());
+}
+
+void TestParGenDialog::captionsStayDarkUnderADarkPalette()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QApplication::setPalette(dark);
+    TFParGen dialog(*m_state);
+    dialog.show();
+    // Inside the groups' style sheet as on the dialog itself: dark text, grey when disabled.
+    for (const char *name :
+        {"L_EtherNetIP_IP", "CB_EN_GAT", "L_EtherNetIP_Port", "L_DMX_Num_Channal", "GB_DMX", "L_SW_Desc"}) {
+        auto *w = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        const QColor text = w->palette().color(QPalette::Active, QPalette::WindowText);
+        QVERIFY2(text.lightness() < 140, name);
+    }
+    auto *portLabel = dialog.findChild<QLabel *>(QStringLiteral("L_EtherNetIP_IP"));
+    QCOMPARE(portLabel->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0));
+    QApplication::setPalette(before);
 }
 
 void TestParGenDialog::refusalFocusesTheFailingBox_data()

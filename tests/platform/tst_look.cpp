@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,6 +153,17 @@ void TestLook::fixedBackgroundsTakeFixedTextUnderADarkPalette()
     // An edit box keeps the desktop's background and text, which go together.
     QCOMPARE(edit->palette().color(QPalette::Base), QColor(30, 30, 30));
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(240, 240, 240));
+
+    // A style sheet brings the desktop's palette back, unless its rules fix the text.
+    auto *styled = new QLabel(QStringLiteral("Italiano"), &dialog);
+    styled->setStyleSheet(QStringLiteral("QLabel { padding: 0 1px; }") + look::inkRules(QStringLiteral("QLabel")));
+    // A tab control paints its panels and tabs in the button colours, on the fixed background.
+    auto *tabs = new QTabWidget(&dialog);
+    look::useWindowColours(tabs);
+    dialog.show();
+    QCOMPARE(styled->palette().color(QPalette::Active, QPalette::WindowText), look::Ink);
+    QCOMPARE(tabs->palette().color(QPalette::Active, QPalette::Button), look::WindowBackground);
+    QCOMPARE(tabs->palette().color(QPalette::Active, QPalette::ButtonText), look::Ink);
     QApplication::setPalette(before);
 }
 

@@ -396,6 +396,25 @@ void applyWindowLook(QWidget *window)
     KeyboardFocusCues::install();
 }
 
+QString inkRules(const QString &selector)
+{
+    QStringList disabled;
+    for (const QString &s : selector.split(u',', Qt::SkipEmptyParts))
+        disabled << s.trimmed() + QStringLiteral(":disabled");
+    return QStringLiteral("%1 { color: %2; } %3 { color: %4; }")
+        .arg(selector, rgb(Ink), disabled.join(QStringLiteral(", ")), rgb(DisabledInk));
+}
+
+void useWindowColours(QWidget *control)
+{
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Button, WindowBackground);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::ButtonText, Ink);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledInk);
+    control->setPalette(pal);
+}
+
 void setFixedDialogFlags(QWidget *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -60,6 +60,13 @@ enum class Icon {
 // window on its screen by its frame.
 void applyWindowLook(QWidget *window);
 
+// A style sheet gives a widget and its children the desktop's palette, not the window's: these
+// rules keep the text of selector (such as "QLabel, QCheckBox") fixed on the fixed background.
+QString inkRules(const QString &selector);
+// The window's colours for a control that draws its own panels (a tab control and its tabs)
+// on the fixed background.
+void useWindowColours(QWidget *control);
+
 // Window flags of a dialog the user cannot resize: title and close box, neither minimise nor
 // maximise.
 void setFixedDialogFlags(QWidget *dialog);
