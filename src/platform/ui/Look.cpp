@@ -374,16 +374,22 @@ private:
 
 } // namespace
 
+// background with its fixed text: dark, grey when disabled, whatever the desktop's palette.
+static void setFixedColours(QPalette &pal, QPalette::ColorRole background, QPalette::ColorRole text)
+{
+    pal.setColor(background, WindowBackground);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, text, Ink);
+    pal.setColor(QPalette::Disabled, text, DisabledInk);
+}
+
 void applyWindowLook(QWidget *window)
 {
     QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, WindowBackground);
     // The fixed background takes fixed text: the labels, check boxes and group captions on it
     // stay dark under a dark desktop palette. Controls with a background of the desktop's
     // (edit boxes, lists, drop-downs) keep the desktop's text colours.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::WindowText, Ink);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, DisabledInk);
+    setFixedColours(pal, QPalette::Window, QPalette::WindowText);
     pal.setColor(QPalette::Link, LinkBlue);
     pal.setColor(QPalette::LinkVisited, LinkBlue);
     window->setPalette(pal);
@@ -408,10 +414,7 @@ QString inkRules(const QString &selector)
 void useWindowColours(QWidget *control)
 {
     QPalette pal = control->palette();
-    pal.setColor(QPalette::Button, WindowBackground);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::ButtonText, Ink);
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledInk);
+    setFixedColours(pal, QPalette::Button, QPalette::ButtonText);
     control->setPalette(pal);
 }
 
