@@ -45,25 +45,32 @@ bool breaks(const Values &fields, const Rule &rule)
 
 } // namespace
 
-std::optional<int> firstValidationFailure(const Values &fields)
+std::optional<ValidationFailure> firstFailingField(const Values &fields)
 {
     for (const Rule &r : OctetRules) {
         if (breaks(fields, r))
-            return r.message;
+            return ValidationFailure {r.field, r.message};
     }
     if (fields.gatewayEnabled()) {
         for (const Rule &r : GatewayRules) {
             if (breaks(fields, r))
-                return r.message;
+                return ValidationFailure {r.field, r.message};
         }
     }
     for (const Rule &r : {PortRule, ChannelCountRule, StartChannelRule}) {
         if (breaks(fields, r))
-            return r.message;
+            return ValidationFailure {r.field, r.message};
     }
     // 64-bit: both values are already within their ranges, but keep the sum honest.
     if (qint64(valueOf(fields, Start_Channels)) + valueOf(fields, Num_Channels) - 1 > LastChannel)
-        return LastChannelMessage;
+        return ValidationFailure {Num_Channels, LastChannelMessage};
+    return std::nullopt;
+}
+
+std::optional<int> firstValidationFailure(const Values &fields)
+{
+    if (const std::optional<ValidationFailure> failure = firstFailingField(fields))
+        return failure->message;
     return std::nullopt;
 }
 

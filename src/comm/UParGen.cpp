@@ -41,10 +41,18 @@ constexpr int DotLefts[] = {77, 143, 209};
 constexpr QSize OctetSize{60, 21};
 constexpr int DotBelowBoxTop = 3;
 
+// Room for the captions in front of a box: up to the box, 4 pixels short of it.
+constexpr int CaptionGap = 4;
+constexpr int RowCaptionWidth = OctetLefts[3] + OctetSize.width() - 16; // above the octet rows
+constexpr int ShortCaptionWidth = 82 - 16 - CaptionGap; // before a box at 82
+constexpr int LongCaptionWidth = 148 - 16 - CaptionGap; // before a box at 148
+
 // The caption stands in the frame's top line, as the group's 26-pixel collapsed height expects.
 const QString GroupStyle = QStringLiteral("QGroupBox { border: 1px solid rgb(190,190,180); border-radius: 2px;"
                                           " margin-top: 6px; }"
                                           "QGroupBox::title { subcontrol-origin: margin; left: 8px; }");
+// What stands on the groups' fixed background and keeps its text colour under their style sheet.
+const QString GroupCaptions = QStringLiteral("QGroupBox, QLabel, QCheckBox");
 
 // The bottom of a widget as the layout counts it: top + height.
 int bottomOf(const QWidget *w)
@@ -59,8 +67,7 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("TFParGen"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
 
     const look::Header header = look::makeHeader(this, ClientWidth, m_state.SoftwareCode, false);
@@ -118,7 +125,7 @@ void TFParGen::createEtherNetIpGroup()
 {
     GB_EtherNetIP = new QGroupBox(this);
     GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
-    GB_EtherNetIP->setStyleSheet(GroupStyle);
+    GB_EtherNetIP->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
     GB_EtherNetIP->setGeometry(GroupLeft, FirstGroupTop, GroupWidth, 0);
     QGroupBox *g = GB_EtherNetIP;
 
@@ -174,7 +181,7 @@ void TFParGen::createDmxGroup()
 {
     GB_DMX = new QGroupBox(this);
     GB_DMX->setObjectName(QStringLiteral("GB_DMX"));
-    GB_DMX->setStyleSheet(GroupStyle);
+    GB_DMX->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
     GB_DMX->setGeometry(GroupLeft, 0, GroupWidth, DmxExpandedHeight);
     QGroupBox *g = GB_DMX;
 
@@ -250,19 +257,17 @@ void TFParGen::Set_Lang()
     Btn_OK->setText(s.text(TxtOk));
     Btn_Cancel->setText(s.text(TxtCancel));
     GB_EtherNetIP->setTitle(s.text(TxtEtherNetIpGroup));
-    L_EtherNetIP_IP->setText(s.text(TxtIpAddress));
-    L_EtherNetIP_SM->setText(s.text(TxtSubnetMask));
-    CB_EN_GAT->setText(s.text(TxtGateway));
-    L_EtherNetIP_Port->setText(s.text(TxtPort));
-    L_EtherNetIP_NumIn->setText(s.text(TxtBytesIn));
-    L_EtherNetIP_NumOut->setText(s.text(TxtBytesOut));
+    look::fitLabel(L_SW_Desc);
+    look::setFittedText(L_EtherNetIP_IP, s.text(TxtIpAddress), RowCaptionWidth);
+    look::setFittedText(L_EtherNetIP_SM, s.text(TxtSubnetMask), RowCaptionWidth);
+    look::setFittedText(CB_EN_GAT, s.text(TxtGateway));
+    look::setFittedText(L_EtherNetIP_Port, s.text(TxtPort), ShortCaptionWidth);
+    look::setFittedText(L_EtherNetIP_NumIn, s.text(TxtBytesIn), LongCaptionWidth);
+    look::setFittedText(L_EtherNetIP_NumOut, s.text(TxtBytesOut), LongCaptionWidth);
     GB_DMX->setTitle(s.text(TxtDmxGroup));
-    L_DMX_DMX->setText(s.text(TxtDirection));
-    L_DMX_Num_Channal->setText(s.text(TxtChannelCount));
-    L_DMX_Start_Channal->setText(s.text(TxtStartChannel));
-    for (QLabel *l : {L_SW_Desc, L_EtherNetIP_IP, L_EtherNetIP_SM, L_EtherNetIP_Port, L_EtherNetIP_NumIn,
-                      L_EtherNetIP_NumOut, L_DMX_DMX, L_DMX_Num_Channal, L_DMX_Start_Channal})
-        look::fitLabel(l);
+    look::setFittedText(L_DMX_DMX, s.text(TxtDirection), ShortCaptionWidth);
+    look::setFittedText(L_DMX_Num_Channal, s.text(TxtChannelCount), LongCaptionWidth);
+    look::setFittedText(L_DMX_Start_Channal, s.text(TxtStartChannel), LongCaptionWidth);
 
     for (Group *g : {&m_ethernetIp, &m_dmx}) {
         g->collapse->setToolTip(s.text(TxtCollapse));
@@ -290,11 +295,28 @@ void TFParGen::Set_Lang()
 
 bool TFParGen::Controllo_Dati()
 {
-    if (const std::optional<int> message = firstValidationFailure(fields())) {
-        platform::messages().showError(m_state.text(*message));
-        return false;
+    const std::optional<ValidationFailure> failure = firstFailingField(fields());
+    if (!failure)
+        return true;
+    platform::messages().showError(m_state.text(failure->message));
+    showFailingField(failure->field);
+    return false;
+}
+
+void TFParGen::showFailingField(Element field)
+{
+    QLineEdit *box = m_edits[field];
+    if (!box)
+        return;
+    // A box of a collapsed group is shown: the user has to see what to correct.
+    for (Group *g : {&m_ethernetIp, &m_dmx}) {
+        if (!*g->visible && g->box->isAncestorOf(box))
+            Btn_GB_Expande(g->expand);
     }
-    return true;
+    if (!look::canTakeFocus(box))
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void TFParGen::showEvent(QShowEvent *event)
@@ -336,8 +358,6 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 
 void TFParGen::FormShow()
 {
-    look::centreOnScreen(this);
-
     Values stored = Values::defaults();
     // A malformed document is reported; the dialog then opens with the defaults.
     platform::runGuarded([&] {
@@ -351,8 +371,7 @@ void TFParGen::FormShow()
     // Each opening starts at the first field that can be seen.
     std::vector<QWidget *> fieldsInOrder(m_octets.begin(), m_octets.end());
     fieldsInOrder.insert(fieldsInOrder.end(), {CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel, Btn_OK});
-    const auto first = std::find_if(fieldsInOrder.begin(), fieldsInOrder.end(),
-                                    [this](const QWidget *w) { return canTakeFocus(w); });
+    const auto first = std::find_if(fieldsInOrder.begin(), fieldsInOrder.end(), look::canTakeFocus);
     if (first != fieldsInOrder.end()) {
         (*first)->setFocus(Qt::TabFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(*first))
@@ -455,19 +474,5 @@ void TFParGen::On_Click()
 
 bool TFParGen::KeyPress(QLineEdit *box, const QKeyEvent *event)
 {
-    if (event->text() != u".")
-        return false;
-    const auto it = std::find(m_octets.begin(), m_octets.end(), box);
-    if (it != m_octets.end() && std::next(it) != m_octets.end() && canTakeFocus(*std::next(it))) {
-        QLineEdit *next = *std::next(it);
-        next->setFocus(Qt::TabFocusReason);
-        // Ready to be typed over, as after Tab.
-        next->selectAll();
-    }
-    return true;
-}
-
-bool TFParGen::canTakeFocus(const QWidget *widget) const
-{
-    return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+    return look::dotJumpsToNextBox(event, box, m_octets);
 }

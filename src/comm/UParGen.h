@@ -72,7 +72,8 @@ private:
     Group &groupOf(const QToolButton *button);
     void fillFields(const pargen::Values &fields);
     pargen::Values fields() const;
-    bool canTakeFocus(const QWidget *widget) const;
+    // Focuses the box of a field that failed validation, its text selected.
+    void showFailingField(pargen::Element field);
 
     UComon &m_state;
 

@@ -312,6 +312,20 @@ void DmxChannelGrid::keyPressEvent(QKeyEvent *event)
         contextMenuEvent(&menuEvent);
         return;
     }
+    // Enter belongs to the grid and never reaches the dialog's OK button: with a cell editor
+    // open it keeps the edit (the editor's own handling), otherwise it opens the current cell
+    // for editing, or moves down from a cell that cannot be edited.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (state() != QAbstractItemView::EditingState) {
+            const QModelIndex current = currentIndex();
+            if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
+                edit(current);
+            else if (current.isValid() && current.row() + 1 < model()->rowCount())
+                setCurrentIndex(current.siblingAtRow(current.row() + 1));
+        }
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

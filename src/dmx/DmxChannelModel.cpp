@@ -1,5 +1,7 @@
 #include "dmx/DmxChannelModel.h"
 
+#include "platform/ui/Look.h"
+
 #include <algorithm>
 
 // One step of the undo stack: the texts of a set of cells before and after.
@@ -116,9 +118,14 @@ QVariant DmxChannelModel::data(const QModelIndex &index, int role) const
         }
     case Qt::BackgroundRole:
         if (index.column() == ChannelColumn)
-            return FixedCellColour;
+            return look::FixedCellGrey;
         if (index.column() == LevelColumn)
-            return LevelTint;
+            return look::TintCyan;
+        return {};
+    case Qt::ForegroundRole:
+        // Fixed backgrounds take fixed text; the mnemonics keep the desktop's colours.
+        if (index.column() == ChannelColumn || index.column() == LevelColumn)
+            return look::Ink;
         return {};
     default:
         return {};
@@ -145,7 +152,9 @@ Qt::ItemFlags DmxChannelModel::flags(const QModelIndex &index) const
 
 QVariant DmxChannelModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+    // The header elides a caption that does not fit its column; the tool tip shows it whole.
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::ToolTipRole) && section >= 0
+        && section < ColumnCount)
         return m_headerTexts[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }

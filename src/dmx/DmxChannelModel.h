@@ -22,9 +22,6 @@ public:
         ColumnCount = dmxgrid::ColumnCount
     };
 
-    inline static const QColor FixedCellColour{240, 240, 240};
-    inline static const QColor LevelTint{224, 250, 254};
-
     using QAbstractTableModel::QAbstractTableModel;
 
     // Replaces the content of every row at once and forgets every undo step: what the

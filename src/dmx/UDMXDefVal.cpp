@@ -71,20 +71,12 @@ void TFDMXDefVal::Set_Lang()
     setWindowTitle(m_state.text(dmxdoc::TxtTitle));
     m_header.desc->setText(m_state.text(dmxdoc::TxtSubtitle));
     look::fitLabel(m_header.desc);
-    Btn_OK->setText(m_state.text(dmxdoc::TxtOk));
-    Btn_OK->setAccessibleName(Btn_OK->text());
-    Btn_Cancel->setText(m_state.text(dmxdoc::TxtCancel));
-    Btn_Cancel->setAccessibleName(Btn_Cancel->text());
-    m_model->setHeaderTexts({m_state.text(dmxdoc::TxtChannelHeader), m_state.text(dmxdoc::TxtLevelHeader), m_state.text(dmxdoc::TxtMnemonicHeader)});
+    look::setFittedText(Btn_OK, m_state.text(dmxdoc::TxtOk));
+    look::setFittedText(Btn_Cancel, m_state.text(dmxdoc::TxtCancel));
+    m_model->setHeaderTexts({m_state.text(dmxdoc::TxtChannelHeader), m_state.text(dmxdoc::TxtLevelHeader),
+        m_state.text(dmxdoc::TxtMnemonicHeader)});
     ACG_DMX_Def_Val->setAccessibleName(m_state.text(dmxdoc::TxtSubtitle));
     ACG_DMX_Def_Val->setTexts(m_state.Texts);
-}
-
-void TFDMXDefVal::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        look::centreOnScreen(this);
-    QDialog::setVisible(visible);
 }
 
 void TFDMXDefVal::showEvent(QShowEvent *event)

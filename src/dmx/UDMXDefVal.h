@@ -33,8 +33,6 @@ public:
     // Writes the grid, as it stands, to a CSV file (replaced atomically).
     void Export_CSV(const QString &path);
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -28,8 +28,7 @@ TFDMXRamp::TFDMXRamp(const UComon &state, QWidget *parent)
 {
     const TextTable &texts = state.Texts;
     setObjectName(QStringLiteral("TFDMXRamp"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowTitle(texts.text(dmxdoc::TxtRampTitle));
@@ -47,10 +46,8 @@ TFDMXRamp::TFDMXRamp(const UComon &state, QWidget *parent)
     bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
     Btn_OK = bar.ok;
     Btn_Cancel = bar.cancel;
-    Btn_OK->setText(texts.text(dmxdoc::TxtOk));
-    Btn_OK->setAccessibleName(Btn_OK->text());
-    Btn_Cancel->setText(texts.text(dmxdoc::TxtCancel));
-    Btn_Cancel->setAccessibleName(Btn_Cancel->text());
+    look::setFittedText(Btn_OK, texts.text(dmxdoc::TxtOk));
+    look::setFittedText(Btn_Cancel, texts.text(dmxdoc::TxtCancel));
     look::onClicked(Btn_OK, this, [this] { accept(); });
     look::onClicked(Btn_Cancel, this, [this] { reject(); });
 

@@ -195,6 +195,14 @@ constexpr Entry EnglishTexts[] = {
     {1728, u"Serial number"},
     {1729, u"Use Address"},
     {1730, u"Search again"},
+    {1731, u"Command line of %1:"},
+    {1732, u"Waiting for the update tool to end\u2026"},
+    {1733, u"Not found: %1"},
+    {1734, u"Not found: %1 (the tool is started all the same)"},
+    {1735,
+        u"The configuration image \"%1\" no longer exists: its project folder was moved or deleted. Close this "
+        u"window and press Update Device again to rebuild it."},
+    {1736, u"\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity."},
 };
 
 std::vector<QString> buildDefaults()

@@ -101,8 +101,7 @@ QCheckBox *makeCheckBox(QWidget *parent, const char *name, QPoint pos)
 
 void setCaption(QAbstractButton *control, const QString &text)
 {
-    control->setText(text);
-    control->setAccessibleName(text);
+    look::setFittedText(control, text);
 }
 
 void setLabel(QLabel *label, const QString &text)
@@ -119,8 +118,7 @@ TFSoftOptions::TFSoftOptions(UComon &state, QWidget *parent)
     , m_check(new options::VersionQuery(this))
 {
     setObjectName(QStringLiteral("TFSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -130,6 +128,7 @@ TFSoftOptions::TFSoftOptions(UComon &state, QWidget *parent)
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
+    look::useWindowColours(PC_Options);
     PC_Options->setGeometry(0, HeaderHeight, ClientWidth, ClientHeight - HeaderHeight - look::ButtonBarHeight);
     createLanguageTab();
     createConnectionTab();
@@ -167,7 +166,8 @@ void TFSoftOptions::createLanguageTab()
         // Keyboard users reach each language with Tab and pick it with Enter or Space.
         L_L[k]->setFocusPolicy(Qt::StrongFocus);
         L_L[k]->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; padding: 0 1px; }"
-                                             "QLabel:focus { border: 1px dotted rgb(0,110,170); }"));
+                                             "QLabel:focus { border: 1px dotted rgb(0,110,170); }")
+            + look::inkRules(QStringLiteral("QLabel")));
         for (QLabel *control : {I_L[k], L_L[k]}) {
             control->setCursor(Qt::PointingHandCursor);
             control->installEventFilter(this);
@@ -253,13 +253,6 @@ void TFSoftOptions::showPageLabel()
     setLabel(L_Page_Lang,
         m_state.text(TxtPage) + QString::number(m_showPage) + m_state.text(TxtPageOf)
             + QString::number(page.pageCount));
-}
-
-void TFSoftOptions::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        look::centreOnScreen(this);
-    QDialog::setVisible(visible);
 }
 
 void TFSoftOptions::showEvent(QShowEvent *event)

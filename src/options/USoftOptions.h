@@ -41,7 +41,6 @@ public:
     bool isCheckingVersion() const;
 
     void done(int result) override;
-    void setVisible(bool visible) override;
 
 signals:
     // A language was picked and loaded into the text table: every window's texts are due

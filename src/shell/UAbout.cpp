@@ -26,6 +26,7 @@ TFAbout::TFAbout(const UComon &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFAbout"));
     setWindowTitle(QStringLiteral("About..."));
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, DarkGrey);

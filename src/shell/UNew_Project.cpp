@@ -32,8 +32,7 @@ TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("TFNew_Project"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -64,14 +63,11 @@ void TFNew_Project::Set_Lang()
     setWindowTitle(m_state.text(Title));
     L_SW_Desc->setText(m_state.text(Subtitle));
     look::fitLabel(L_SW_Desc);
-    Label1->setText(m_state.text(NameLabel));
-    look::fitLabel(Label1);
+    look::setFittedText(Label1, m_state.text(NameLabel), ClientWidth - 32);
     E_New_Proj->setAccessibleName(m_state.text(NameLabel));
     E_New_Proj->setToolTip(m_state.text(NameHint));
-    Btn_OK->setText(m_state.text(OkCaption));
-    Btn_OK->setToolTip(m_state.text(OkHint));
-    Btn_Cancel->setText(m_state.text(CancelCaption));
-    Btn_Cancel->setToolTip(m_state.text(CancelHint));
+    look::setFittedText(Btn_OK, m_state.text(OkCaption), m_state.text(OkHint));
+    look::setFittedText(Btn_Cancel, m_state.text(CancelCaption), m_state.text(CancelHint));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

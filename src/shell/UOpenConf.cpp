@@ -100,10 +100,8 @@ void TFOpenConf::Set_Lang()
     look::fitLabel(Label1);
     ListBox1->setAccessibleName(m_state.text(ListLabel));
     ListBox1->setToolTip(m_state.text(ListHint));
-    Btn_OK->setText(m_state.text(OkCaption));
-    Btn_OK->setToolTip(m_state.text(OkHint));
-    Btn_Cancel->setText(m_state.text(CancelCaption));
-    Btn_Cancel->setToolTip(m_state.text(CancelHint));
+    look::setFittedText(Btn_OK, m_state.text(OkCaption), m_state.text(OkHint));
+    look::setFittedText(Btn_Cancel, m_state.text(CancelCaption), m_state.text(CancelHint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()

@@ -66,6 +66,12 @@ constexpr int RuleLeft = 10;
 constexpr int RuleWidth = 674;
 constexpr int RuleRight = RuleLeft + RuleWidth;
 constexpr int NordvaneLeft = 565;
+// The name lines stay inside their frame Shape2 (80 to 428), as far from its right edge as
+// from its left; the step captions stay left of the step buttons at 80.
+constexpr QRect NameFrame(80, 70, 348, 36);
+constexpr int NameLineLeft = 87;
+constexpr int NameLineWidth = NameFrame.right() + 1 - (NameLineLeft - NameFrame.left()) - NameLineLeft;
+constexpr int StepCaptionWidth = 80 - 16 - 4;
 const QColor Silver(192, 192, 192);
 
 QRect stepButton(int left, int top)
@@ -102,16 +108,9 @@ void makeGreyBold(QLabel *label)
     label->setPalette(pal);
 }
 
-void setLabelText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    look::fitLabel(label);
-}
-
 void setStepButtonTexts(QPushButton *button, const QString &caption, const QString &hint)
 {
-    button->setText(caption);
-    button->setToolTip(hint);
+    look::setFittedText(button, caption, hint);
 }
 
 // Icon buttons have no caption: the hint is what a screen reader says.
@@ -143,8 +142,10 @@ void TFVeltranoreFirmWare::FormCreate()
 
     app::setProductTexts(m_state);
     setWindowTitle(m_state.AppTitle);
-    setLabelText(L_SW_Code, m_state.SoftwareCode);
-    setLabelText(L_SW_Desc, m_state.SoftwareDescription);
+    L_SW_Code->setText(m_state.SoftwareCode);
+    L_SW_Desc->setText(m_state.SoftwareDescription);
+    look::fitLabel(L_SW_Code);
+    look::fitLabel(L_SW_Desc);
 
     Load_Language(m_state.Texts, m_state.LanguageDir, m_state.LanguageName);
     app::restoreProject(m_state);
@@ -156,7 +157,6 @@ void TFVeltranoreFirmWare::createControls()
 {
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
-    look::centreOnScreen(this);
 
     // First what measures no text, which needs no font: it is made while the font
     // configuration may still be loading (FontConfigWarmUp).
@@ -169,7 +169,7 @@ void TFVeltranoreFirmWare::createControls()
     Btn_Info = makeIconButton(this, "Btn_Info", 516, Icon::Info);
     Btn_Opz = makeIconButton(this, "Btn_Opz", 574, Icon::Options);
     Btn_Close = makeIconButton(this, "Btn_Close", 632, Icon::Close);
-    Shape2 = makeShape(this, "Shape2", QRect(80, 70, 348, 36), QFrame::Box, Silver);
+    Shape2 = makeShape(this, "Shape2", NameFrame, QFrame::Box, Silver);
     Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
     Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
     Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
@@ -184,8 +184,8 @@ void TFVeltranoreFirmWare::createControls()
     L_SW_Desc = header.desc;
     L_Begin = look::makeLabel(this, "L_Begin", QPoint(16, 84));
     makeGreyBold(L_Begin);
-    L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(87, 75));
-    L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
+    L_Name_Conf = look::makeLabel(this, "L_Name_Conf", QPoint(NameLineLeft, 75));
+    L_Name_Conf_L2 = look::makeLabel(this, "L_Name_Conf_L2", QPoint(NameLineLeft, 88));
     L_Step_1 = look::makeLabel(this, "L_Step_1", QPoint(16, 128));
     L_Step_2 = look::makeLabel(this, "L_Step_2", QPoint(16, 172));
     L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
@@ -239,10 +239,10 @@ TFSoftOptions &TFVeltranoreFirmWare::softOptions()
 void TFVeltranoreFirmWare::Set_Lang()
 {
     const UComon &s = m_state;
-    setLabelText(L_Begin, s.text(TxtBegin));
-    QLabel *steps[] = { L_Step_1, L_Step_2, L_Step_3, L_Step_4 };
+    look::setFittedText(L_Begin, s.text(TxtBegin), StepCaptionWidth);
+    QLabel *steps[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4};
     for (int i = 0; i < 4; ++i)
-        setLabelText(steps[i], s.text(TxtStep1 + i));
+        look::setFittedText(steps[i], s.text(TxtStep1 + i), StepCaptionWidth);
 
     setIconButtonHint(Btn_Info, s.text(TxtInfoHint));
     setIconButtonHint(Btn_Opz, s.text(TxtOptionsHint));
@@ -263,11 +263,11 @@ void TFVeltranoreFirmWare::showNameLines()
 {
     const UComon &s = m_state;
     if (s.projectActive()) {
-        setLabelText(L_Name_Conf, s.text(TxtProjectOpened));
-        setLabelText(L_Name_Conf_L2, s.ProjectName);
+        look::setFittedText(L_Name_Conf, s.text(TxtProjectOpened), NameLineWidth);
+        look::setFittedText(L_Name_Conf_L2, s.ProjectName, NameLineWidth);
     } else {
-        setLabelText(L_Name_Conf, s.text(TxtNoProject));
-        setLabelText(L_Name_Conf_L2, s.text(TxtNoProjectHelp));
+        look::setFittedText(L_Name_Conf, s.text(TxtNoProject), NameLineWidth);
+        look::setFittedText(L_Name_Conf_L2, s.text(TxtNoProjectHelp), NameLineWidth);
     }
 }
 

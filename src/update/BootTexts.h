@@ -37,6 +37,13 @@ enum Text {
     TxtColumnSerialNumber = 1728,
     TxtUseAddress = 1729,
     TxtSearchAgain = 1730,
+    // Page 2's command line and the update tool's run, and the refusals around them.
+    TxtCommandLineOf = 1731, // %1: the update tool's file name
+    TxtWaitingForTool = 1732,
+    TxtFileNotFound = 1733, // %1: the file
+    TxtFirmwareNotFound = 1734, // %1: the firmware image
+    TxtImageGone = 1735, // %1: the configuration image
+    TxtNotAnAddress = 1736, // %1: the address as typed
 };
 
 // The device's document code, after the address prompt; never translated.

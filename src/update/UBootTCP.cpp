@@ -50,13 +50,6 @@ constexpr QSize IdentitySize(ClientWidth - 151 - 8, 32);
 const QColor VerdictFound(0, 128, 0);
 const QColor VerdictNotFound(255, 0, 0);
 
-// The band's texts are this port's own and stay English.
-QString commandLineCaption()
-{
-    return QStringLiteral("Command line of %1:").arg(QString::fromUtf16(ToolName));
-}
-const QString ToolRunning = QStringLiteral("Waiting for the update tool to end\u2026");
-
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette pal = widget->palette();
@@ -71,11 +64,6 @@ QCheckBox *makeOption(QWidget *parent, const char *name, QPoint pos)
     box->setGeometry(QRect(pos, OptionSize));
     box->setChecked(true);
     return box;
-}
-
-bool canTakeFocus(const QWidget *widget)
-{
-    return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
 }
 
 // Shows that the configurator waits for the update tool (a line and the busy cursor) for as
@@ -107,8 +95,7 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("TFBootTCP"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
 
     const look::Header header = look::makeHeader(this, ClientWidth, m_state.SoftwareCode);
@@ -177,7 +164,7 @@ void TFBootTCP::createPage2()
     for (QCheckBox *option : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
         connect(option, &QCheckBox::toggled, this, [this] { showCommandLine(); });
 
-    L_Command_Line = look::makeLabel(this, "L_Command_Line", {16, 190}, commandLineCaption());
+    L_Command_Line = look::makeLabel(this, "L_Command_Line", {16, 190});
     E_Command_Line = new QPlainTextEdit(this);
     E_Command_Line->setObjectName(QStringLiteral("E_Command_Line"));
     E_Command_Line->setGeometry(16, 206, BandWidth, 62);
@@ -185,7 +172,6 @@ void TFBootTCP::createPage2()
     E_Command_Line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     E_Command_Line->setTabChangesFocus(true);
     E_Command_Line->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    E_Command_Line->setAccessibleName(commandLineCaption());
 
     L_Missing_Files = look::makeLabel(this, "L_Missing_Files", {16, 272});
     L_Missing_Files->setWordWrap(true);
@@ -193,11 +179,10 @@ void TFBootTCP::createPage2()
     L_Missing_Files->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColour(L_Missing_Files, VerdictNotFound);
 
-    L_Tool_Running = look::makeLabel(this, "L_Tool_Running", {16, 304}, ToolRunning);
+    L_Tool_Running = look::makeLabel(this, "L_Tool_Running", {16, 304});
     QFont bold = L_Tool_Running->font();
     bold.setBold(true);
     L_Tool_Running->setFont(bold);
-    look::fitLabel(L_Tool_Running);
 }
 
 void TFBootTCP::Set_Lang()
@@ -206,26 +191,38 @@ void TFBootTCP::Set_Lang()
     setWindowTitle(s.text(TxtTitle));
     L_SW_Desc->setText(s.text(TxtTitle));
     const QString prompt = s.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix);
-    L_IP_Address->setText(prompt);
-    L_Ping->setText(s.text(TxtCheckConnection));
-    L_Options->setText(s.text(TxtOptions));
-    for (QLabel *l : {L_SW_Desc, L_IP_Address, L_Ping, L_Options})
-        look::fitLabel(l);
+    look::fitLabel(L_SW_Desc);
+    look::setFittedText(L_IP_Address, prompt, BandWidth);
+    look::setFittedText(L_Ping, s.text(TxtCheckConnection), BandWidth);
+    look::setFittedText(L_Options, s.text(TxtOptions), BandWidth);
     for (std::size_t i = 0; i < 4; ++i)
         E_IP[i]->setAccessibleName(prompt.simplified() + u' ' + QString::number(i + 1));
 
-    Btn_Ping->setText(s.text(TxtPing));
-    Btn_Find->setText(s.text(TxtFind));
-    Btn_Find->setToolTip(s.text(TxtFindHint));
+    look::setFittedText(Btn_Ping, s.text(TxtPing));
+    look::setFittedText(Btn_Find, s.text(TxtFind), s.text(TxtFindHint));
     showIdentity();
     m_finder->Set_Lang();
-    Btn_Cancel->setText(s.text(TxtCancel));
-    Btn_Next->setText(s.text(TxtNext));
-    CB_Firmware->setText(s.text(TxtFirmware));
-    CB_Read_Firm->setText(s.text(TxtReadFirmware));
-    CB_Conf->setText(s.text(TxtConfiguration));
-    CB_Read_Conf->setText(s.text(TxtReadConfiguration));
-    Btn_Update->setText(s.text(TxtExecuteUpdate));
+    look::setFittedText(Btn_Cancel, s.text(TxtCancel));
+    look::setFittedText(Btn_Next, s.text(TxtNext));
+    look::setFittedText(CB_Firmware, s.text(TxtFirmware));
+    look::setFittedText(CB_Read_Firm, s.text(TxtReadFirmware));
+    look::setFittedText(CB_Conf, s.text(TxtConfiguration));
+    look::setFittedText(CB_Read_Conf, s.text(TxtReadConfiguration));
+    look::setFittedText(Btn_Update, s.text(TxtExecuteUpdate));
+    const QString commandLine = s.text(TxtCommandLineOf).arg(QString::fromUtf16(ToolName));
+    look::setFittedText(L_Command_Line, commandLine, BandWidth);
+    E_Command_Line->setAccessibleName(commandLine);
+    look::setFittedText(L_Tool_Running, s.text(TxtWaitingForTool), BandWidth);
+    if (Btn_Update->isVisible())
+        showCommandLine();
+}
+
+void TFBootTCP::setVisible(bool visible)
+{
+    // Page 1 before the window is centred, which is done by the size of the page shown.
+    if (visible && !isVisible())
+        showPage(1);
+    QDialog::setVisible(visible);
 }
 
 void TFBootTCP::showEvent(QShowEvent *event)
@@ -247,12 +244,10 @@ void TFBootTCP::FormShow()
         for (std::size_t i = 0; i < 4; ++i)
             E_IP[i]->setText(last.parts[i]);
     }
-    L_IP_Address->setText(m_state.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix));
-    look::fitLabel(L_IP_Address);
+    look::setFittedText(L_IP_Address, m_state.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix), BandWidth);
     Esegui_Ping = false;
     // Enter pings; once the device is found it goes on to page 2.
     Btn_Ping->setDefault(true);
-    look::centreOnScreen(this);
     E_IP[0]->setFocus(Qt::TabFocusReason);
     E_IP[0]->selectAll();
 }
@@ -287,15 +282,7 @@ bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
 
 bool TFBootTCP::KeyPress(QLineEdit *box, const QKeyEvent *event)
 {
-    if (event->text() != u".")
-        return false;
-    const auto it = std::find(E_IP.begin(), E_IP.end(), box);
-    if (it != E_IP.end() && std::next(it) != E_IP.end() && canTakeFocus(*std::next(it))) {
-        QLineEdit *next = *std::next(it);
-        next->setFocus(Qt::TabFocusReason);
-        next->selectAll();
-    }
-    return true;
+    return look::dotJumpsToNextBox(event, box, E_IP);
 }
 
 std::array<QString, 4> TFBootTCP::octets() const
@@ -373,9 +360,7 @@ void TFBootTCP::Ask_Identity()
     const std::optional<platform::Ipv4Address> host = platform::parseIpv4(address);
     if (!host) {
         // A name that resolved answers a ping, but only addresses are asked.
-        m_identity.error = QStringLiteral("\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP "
-                                          "identity.")
-                               .arg(address);
+        m_identity.error = m_state.text(TxtNotAnAddress).arg(address);
         m_identityLine = IdentityLine::Answered;
         showIdentity();
         return;
@@ -458,9 +443,7 @@ void TFBootTCP::showCommandLine()
     E_Command_Line->setPlainText(c.parameters);
     QStringList lines;
     for (const QString &file : missingFiles(c))
-        lines << (file == c.firmwareImage ? QStringLiteral("Not found: %1 (the tool is started all the same)")
-                                          : QStringLiteral("Not found: %1"))
-                     .arg(file);
+        lines << m_state.text(file == c.firmwareImage ? TxtFirmwareNotFound : TxtFileNotFound).arg(file);
     L_Missing_Files->setText(lines.join(u'\n'));
     L_Missing_Files->setToolTip(lines.join(u'\n'));
     L_Missing_Files->setVisible(!lines.isEmpty() && Btn_Update->isVisibleTo(this));
@@ -473,10 +456,7 @@ void TFBootTCP::Btn_UpdateClick()
     // The image was written when the dialog opened; without it the tool has no configuration
     // to write. The user rebuilds it by opening the dialog again.
     if (CB_Conf->isChecked() && !QFileInfo(c.configurationImage).isFile()) {
-        platform::messages().showError(
-            QStringLiteral("The configuration image \"%1\" no longer exists: its project folder was moved or deleted. "
-                           "Close this window and press Update Device again to rebuild it.")
-                .arg(c.configurationImage));
+        platform::messages().showError(m_state.text(TxtImageGone).arg(c.configurationImage));
         return;
     }
     {

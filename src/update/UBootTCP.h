@@ -30,6 +30,8 @@ public:
     // The tool's command for the boxes and options as they stand.
     boottcp::ToolCommand command() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

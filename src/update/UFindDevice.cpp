@@ -45,8 +45,7 @@ TFFindDevice::TFFindDevice(UComon &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("TFFindDevice"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    look::setFixedDialogFlags(this);
     setWindowModality(Qt::WindowModal);
     look::applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
@@ -102,16 +101,15 @@ void TFFindDevice::Set_Lang()
     LV_Devices->setHeaderLabels(
         {m_state.text(TxtColumnAddress), m_state.text(TxtColumnProductName), m_state.text(TxtColumnSerialNumber)});
     LV_Devices->setAccessibleName(m_state.text(TxtChooserTitle));
-    Btn_OK->setText(m_state.text(TxtUseAddress));
-    Btn_Cancel->setText(m_state.text(TxtCancel));
-    Btn_Search_Again->setText(m_state.text(TxtSearchAgain));
+    look::setFittedText(Btn_OK, m_state.text(TxtUseAddress));
+    look::setFittedText(Btn_Cancel, m_state.text(TxtCancel));
+    look::setFittedText(Btn_Search_Again, m_state.text(TxtSearchAgain));
     showStatus();
 }
 
 void TFFindDevice::Find()
 {
     open();
-    look::centreOnScreen(this);
     search();
 }
 

@@ -52,6 +52,10 @@ private slots:
     void okWithABadValueShowsOnlyTheFirstMessage();
     void okWritesTheValuesAsTyped();
     void enterIsOk();
+    void enterOnAFocusedCollapseButtonCollapses();
+    void captionsStayDarkUnderADarkPalette();
+    void refusalFocusesTheFailingBox_data();
+    void refusalFocusesTheFailingBox();
     void failedWriteReportedAndDialogStaysOpen();
 
     void setLangRebuildsTheDirectionList();
@@ -567,6 +571,87 @@ void TestParGenDialog::enterIsOk()
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     QCOMPARE(written()[IP4], QStringLiteral("9"));
+}
+
+void TestParGenDialog::enterOnAFocusedCollapseButtonCollapses()
+{
+    open();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    // Shift+Tab from the first field lands on the EtherNet/IP group's collapse button.
+    QTest::keyClick(control("E_IP1"), Qt::Key_Backtab);
+    auto *collapse = control<QToolButton>("Btn_EtherNetIP_Collapse");
+    QCOMPARE(QApplication::focusWidget(), collapse);
+    QTest::keyClick(collapse, Qt::Key_Return);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!fileWritten());
+    QCOMPARE(control<QGroupBox>("GB_EtherNetIP")->height(), 26);
+    // The focus stays on the group's button, which now expands it.
+    auto *expand = control<QToolButton>("Btn_EtherNetIP_Expande");
+    QCOMPARE(QApplication::focusWidget(), expand);
+    QTest::keyClick(expand, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(control<QGroupBox>("GB_EtherNetIP")->height(), 224);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!fileWritten());
+}
+
+void TestParGenDialog::captionsStayDarkUnderADarkPalette()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QApplication::setPalette(dark);
+    TFParGen dialog(*m_state);
+    dialog.show();
+    // Inside the groups' style sheet as on the dialog itself: dark text, grey when disabled.
+    for (const char *name :
+        {"L_EtherNetIP_IP", "CB_EN_GAT", "L_EtherNetIP_Port", "L_DMX_Num_Channal", "GB_DMX", "L_SW_Desc"}) {
+        auto *w = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        const QColor text = w->palette().color(QPalette::Active, QPalette::WindowText);
+        QVERIFY2(text.lightness() < 140, name);
+    }
+    auto *portLabel = dialog.findChild<QLabel *>(QStringLiteral("L_EtherNetIP_IP"));
+    QCOMPARE(portLabel->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0));
+    QApplication::setPalette(before);
+}
+
+void TestParGenDialog::refusalFocusesTheFailingBox_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("collapse"); // a group collapsed beforehand, or none
+
+    QTest::newRow("mask octet") << QByteArray("E_SM3") << QStringLiteral("256") << QByteArray();
+    QTest::newRow("start channel") << QByteArray("E_DMX_Start_Channel") << QStringLiteral("0") << QByteArray();
+    QTest::newRow("last channel past 512: the count")
+        << QByteArray("E_DMX_Num_Channel") << QStringLiteral("496") << QByteArray();
+    QTest::newRow("in a collapsed group, which opens")
+        << QByteArray("E_IP2") << QStringLiteral("abc") << QByteArray("Btn_EtherNetIP_Collapse");
+}
+
+void TestParGenDialog::refusalFocusesTheFailingBox()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, collapse);
+    open();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    type(box.constData(), value);
+    if (box == "E_DMX_Num_Channel")
+        type("E_DMX_Start_Channel", QStringLiteral("100"));
+    if (!collapse.isEmpty())
+        control<QToolButton>(collapse.constData())->click();
+    control<QPushButton>("Btn_OK")->click();
+
+    QCOMPARE(m_services.messages.errors().size(), 1);
+    QLineEdit *failing = control(box.constData());
+    QCOMPARE(QApplication::focusWidget(), failing);
+    QVERIFY(failing->isVisible());
+    QCOMPARE(failing->selectedText(), value);
+    QVERIFY(!fileWritten());
 }
 
 void TestParGenDialog::failedWriteReportedAndDialogStaysOpen()

@@ -1,5 +1,7 @@
 #include "DmxDialogFixture.h"
+#include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxDefaultsDocument.h"
+#include "platform/ui/Look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +50,8 @@ private slots:
     void cancelCloseBoxAndEscWriteNothing();
     void badLevelBlocksSavingUntilFixed();
     void okCommitsAnOpenEditor();
-    void enterAndEscInAnEditorOnlyEndTheEdit();
+    void enterInTheGridNeverClosesTheDialog();
+    void tintedCellsKeepDarkTextUnderADarkPalette();
     void malformedFileReportedAndDefaultsShown();
     void failedWriteReportedAndDialogStaysOpen();
 
@@ -385,7 +388,7 @@ void TestDmxEditor::okCommitsAnOpenEditor()
     QCOMPARE(saved().channels[1].level, QStringLiteral("42"));
 }
 
-void TestDmxEditor::enterAndEscInAnEditorOnlyEndTheEdit()
+void TestDmxEditor::enterInTheGridNeverClosesTheDialog()
 {
     showDialog();
     const QModelIndex level1 = model()->index(0, Level);
@@ -408,10 +411,45 @@ void TestDmxEditor::enterAndEscInAnEditorOnlyEndTheEdit()
     QVERIFY(!grid()->indexWidget(level1));
     QCOMPARE(cell(1, Level), QStringLiteral("5"));
 
-    // Outside an edit, Enter is the OK button's.
+    // Outside an edit, Enter opens the current cell for editing; it never saves.
     QTest::keyClick(grid(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    editor = qobject_cast<QLineEdit *>(grid()->indexWidget(level1));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("$7F"));
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!QFile::exists(state->DmxDefaultsFile));
+    QCOMPARE(cell(1, Level), QStringLiteral("$7F"));
+
+    // OK saves when it has the focus, as when it is pressed.
+    static_cast<DmxChannelGrid *>(grid())->commitOpenEditor();
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Btn_OK"));
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(saved().channels[0].level, QStringLiteral("5"));
+    QCOMPARE(saved().channels[0].level, QStringLiteral("$7F"));
+}
+
+void TestDmxEditor::tintedCellsKeepDarkTextUnderADarkPalette()
+{
+    showDialog();
+    // The channel numbers (grey) and the levels (tinted) carry their text colour with their
+    // background; the mnemonics take both from the desktop's palette.
+    const QModelIndex channel = model()->index(0, 0);
+    const QModelIndex level = model()->index(0, Level);
+    const QModelIndex mnemonic = model()->index(0, Mnemonic);
+    QCOMPARE(channel.data(Qt::BackgroundRole).value<QColor>(), look::FixedCellGrey);
+    QCOMPARE(level.data(Qt::BackgroundRole).value<QColor>(), look::TintCyan);
+    QCOMPARE(channel.data(Qt::ForegroundRole).value<QColor>(), look::Ink);
+    QCOMPARE(level.data(Qt::ForegroundRole).value<QColor>(), look::Ink);
+    QVERIFY(!mnemonic.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!mnemonic.data(Qt::ForegroundRole).isValid());
 }
 
 void TestDmxEditor::malformedFileReportedAndDefaultsShown()

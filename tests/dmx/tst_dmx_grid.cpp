@@ -149,7 +149,7 @@ void TestDmxGrid::copyThreeRowsAndPasteThemAtTheEnd()
         QCOMPARE(cell(channel, Level), QStringLiteral("10"));
     QCOMPARE(cell(23, Level), QStringLiteral("0"));
 
-    QTest::keyClick(grid(), Qt::Key_Return); // Enter outside an edit is still OK
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     const auto saved = dmxdoc::read(state->DmxDefaultsFile);
     QVERIFY(saved);

@@ -61,7 +61,7 @@ void TestLanguage::defaults()
     int blanks = 0;
     for (int i = 0; i < TextTable::TextCount; ++i)
         blanks += table.text(i) == QStringLiteral(" ");
-    QCOMPARE(blanks, TextTable::TextCount - 167);
+    QCOMPARE(blanks, TextTable::TextCount - 173);
     QCOMPARE(table.text(TextTable::TextCount - 1), QStringLiteral(" "));
 }
 

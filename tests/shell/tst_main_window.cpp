@@ -65,7 +65,7 @@ private slots:
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
     void languageAtStartUp();
-    void longStepCaptionStaysUnderItsButton();
+    void longTextsAreElidedInTheirPlaces();
     void changeLanguageReappliesTexts();
     void dialogsAreMadeAtFirstUseWithTheCurrentTexts();
     void updateTimerRule_data();
@@ -527,11 +527,13 @@ void TestMainWindow::keyboardFollowsTheLayout()
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(name));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // Space on a focused step presses it.
+    // Space and Enter on a focused step press it.
     QTest::keyClick(control<QWidget>("Btn_New"), Qt::Key_Tab);
     QTest::keyClick(control<QWidget>("Btn_Open"), Qt::Key_Tab);
     QTest::keyClick(control<QWidget>("Btn_Prm_Gen"), Qt::Key_Space);
-    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+    QTest::keyClick(control<QWidget>("Btn_Prm_Gen"), Qt::Key_Return);
+    QTest::keyClick(control<QWidget>("Btn_Prm_Gen"), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(m_services.messages.errors(), QStringList(3, ProjectNotValid));
 }
 
 void TestMainWindow::languageAtStartUp()
@@ -553,16 +555,31 @@ void TestMainWindow::languageAtStartUp()
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
 }
 
-void TestMainWindow::longStepCaptionStaysUnderItsButton()
+void TestMainWindow::longTextsAreElidedInTheirPlaces()
 {
-    m_dir->write(QStringLiteral("LANGUAGE/Lang.lng"), "STR1 =A first step whose caption runs far under the buttons\n");
-    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QString(), QStringLiteral("Lang")));
-    TFVeltranoreFirmWare &w = start();
+    const QString name = QStringLiteral("Teatro comunale di Castelnuovo, palco principale, impianto luci di sala");
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("PROJECTS"))).mkpath(name));
+    m_dir->write(QStringLiteral("LANGUAGE/Lang.lng"),
+        "STR1 =A first step whose caption runs far under the buttons\nSTR20 =Imposta comunicazione\n");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(name, QStringLiteral("Lang")));
+    start();
+
+    // The name stays inside its frame, the step caption left of its button; each shows its
+    // whole text as its tool tip.
+    auto *nameLine = control<QLabel>("L_Name_Conf_L2");
+    QVERIFY(control<QFrame>("Shape2")->geometry().contains(nameLine->geometry()));
+    QVERIFY(nameLine->text().endsWith(u'\u2026'));
+    QCOMPARE(nameLine->toolTip(), name);
     auto *step = control<QLabel>("L_Step_1");
-    auto *button = control<QPushButton>("Btn_New");
-    QVERIFY(step->geometry().intersects(button->geometry()));
-    const QPoint shared = step->geometry().intersected(button->geometry()).center();
-    QCOMPARE(w.childAt(shared), button);
+    QVERIFY(step->geometry().right() < control<QPushButton>("Btn_New")->x());
+    QCOMPARE(step->toolTip(), QStringLiteral("A first step whose caption runs far under the buttons"));
+
+    // A step button keeps its size; its caption is elided, its hint stays in the tool tip.
+    auto *button = control<QPushButton>("Btn_Prm_Gen");
+    QCOMPARE(button->size(), QSize(170, 36));
+    QVERIFY(button->sizeHint().width() <= button->width());
+    QVERIFY(button->text().endsWith(u'\u2026'));
+    QCOMPARE(button->toolTip(), QStringLiteral("Imposta comunicazione\nSet the main parameters of Protocols"));
 }
 
 void TestMainWindow::changeLanguageReappliesTexts()

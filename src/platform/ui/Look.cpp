@@ -3,19 +3,25 @@
 #include "platform/Guard.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QtMath>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QWindow>
+#include <QtMath>
 
-namespace look
-{
-namespace
-{
+#include <algorithm>
+
+namespace look {
+namespace {
 
 QString rgb(const QColor &c)
 {
@@ -195,15 +201,244 @@ private:
     bool m_waiting = false;
 };
 
+const QColor FocusBlue(0, 110, 170);
+
+// Marks the windows that carry the look, so the focus frame stays out of other windows (message
+// boxes, file choosers).
+constexpr char LookProperty[] = "veltranoLook";
+
+bool isPlainButton(const QWidget *w)
+{
+    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
+}
+
+// The frame drawn around a button that has the focus from the keyboard. It stands beside the
+// button, 3 pixels larger on every side, so even an 11-pixel button shows it in full.
+class FocusFrame : public QWidget
+{
+public:
+    static constexpr int Margin = 3;
+
+    explicit FocusFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("FocusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(FocusBlue, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+// Shows the focus frame while the keyboard is in use: a key press shows it around the focused
+// button, a mouse press hides it until the next key, as the desktop does with its focus cues.
+class KeyboardFocusCues : public QObject
+{
+public:
+    static void install()
+    {
+        static QPointer<KeyboardFocusCues> cues;
+        if (!cues && qApp)
+            cues = new KeyboardFocusCues(qApp);
+    }
+
+private:
+    explicit KeyboardFocusCues(QApplication *app)
+        : QObject(app)
+    {
+        app->installEventFilter(this);
+        connect(app, &QApplication::focusChanged, this, [this] { update(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!m_keyboard) {
+                m_keyboard = true;
+                update();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_keyboard) {
+                m_keyboard = false;
+                update();
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+        case QEvent::Show:
+            if (watched == m_target)
+                update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void update()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        const bool show = m_keyboard && focus && isPlainButton(focus) && focus->isVisible() && focus->parentWidget()
+            && focus->window()->property(LookProperty).toBool();
+        m_target = show ? focus : nullptr;
+        if (!show) {
+            if (m_frame)
+                m_frame->hide();
+            return;
+        }
+        QWidget *host = focus->parentWidget();
+        if (!m_frame)
+            m_frame = new FocusFrame(host);
+        else if (m_frame->parentWidget() != host)
+            m_frame->setParent(host);
+        m_frame->setGeometry(focus->geometry().adjusted(
+            -FocusFrame::Margin, -FocusFrame::Margin, FocusFrame::Margin, FocusFrame::Margin));
+        m_frame->raise();
+        m_frame->show();
+    }
+
+    bool m_keyboard = false;
+    QPointer<QWidget> m_target;
+    QPointer<FocusFrame> m_frame;
+};
+
+// The margins of the window frames of this run: a window's own once the window system told
+// them, else those of any window shown before.
+QMargins frameMarginsFor(const QWidget *window)
+{
+    static QMargins known;
+    const auto measured = [](const QWidget *w) {
+        const QWindow *handle = w->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    };
+    if (const QMargins own = measured(window); !own.isNull())
+        return known = own;
+    if (known.isNull()) {
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) {
+                if (const QMargins m = measured(w); !m.isNull())
+                    return known = m;
+            }
+        }
+    }
+    return known;
+}
+
+// The keyboard conventions and the centring of one window.
+class WindowConventions : public QObject
+{
+public:
+    explicit WindowConventions(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            centreOnScreen(m_window);
+        } else if (event->type() == QEvent::KeyPress) {
+            // A button that lets Enter pass (a tool button, a push button outside a dialog)
+            // is pressed by it, as by Space: Enter never reaches the default button past it.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            QWidget *focus = QApplication::focusWidget();
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && focus
+                && focus->window() == m_window && isPlainButton(focus) && focus->isEnabled()) {
+                static_cast<QAbstractButton *>(focus)->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
+
+// background with its fixed text: dark, grey when disabled, whatever the desktop's palette.
+static void setFixedColours(QPalette &pal, QPalette::ColorRole background, QPalette::ColorRole text)
+{
+    pal.setColor(background, WindowBackground);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, text, Ink);
+    pal.setColor(QPalette::Disabled, text, DisabledInk);
+}
 
 void applyWindowLook(QWidget *window)
 {
     QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, WindowBackground);
+    // The fixed background takes fixed text: the labels, check boxes and group captions on it
+    // stay dark under a dark desktop palette. Controls with a background of the desktop's
+    // (edit boxes, lists, drop-downs) keep the desktop's text colours.
+    setFixedColours(pal, QPalette::Window, QPalette::WindowText);
+    pal.setColor(QPalette::Link, LinkBlue);
+    pal.setColor(QPalette::LinkVisited, LinkBlue);
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     window->setFont(verdana(11));
+    window->setProperty(LookProperty, true);
+    if (qApp && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(productIcon());
+    new WindowConventions(window);
+    KeyboardFocusCues::install();
+}
+
+QString inkRules(const QString &selector)
+{
+    QStringList disabled;
+    for (const QString &s : selector.split(u',', Qt::SkipEmptyParts))
+        disabled << s.trimmed() + QStringLiteral(":disabled");
+    return QStringLiteral("%1 { color: %2; } %3 { color: %4; }")
+        .arg(selector, rgb(Ink), disabled.join(QStringLiteral(", ")), rgb(DisabledInk));
+}
+
+void useWindowColours(QWidget *control)
+{
+    QPalette pal = control->palette();
+    setFixedColours(pal, QPalette::Button, QPalette::ButtonText);
+    control->setPalette(pal);
+}
+
+void setFixedDialogFlags(QWidget *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint);
+}
+
+QIcon productIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/icons/veltrano.svg"));
+    QIcon icon;
+    if (!svg.isValid())
+        return icon;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &text)
@@ -219,6 +454,44 @@ QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &
 void fitLabel(QLabel *label)
 {
     label->adjustSize();
+}
+
+QString elide(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
+}
+
+void setFittedText(QLabel *label, const QString &text, int maxWidth)
+{
+    label->setText(text);
+    label->adjustSize();
+    const bool fits = label->width() <= maxWidth;
+    if (!fits) {
+        // What the label adds around its text (margins, indent) stays.
+        const int around = label->width() - label->fontMetrics().horizontalAdvance(text);
+        label->setText(elide(text, label->fontMetrics(), maxWidth - around));
+        label->resize(maxWidth, label->height());
+    }
+    label->setToolTip(fits ? QString() : text);
+    label->setAccessibleName(fits ? QString() : text);
+}
+
+void setFittedText(QAbstractButton *button, const QString &text, const QString &hint)
+{
+    button->setText(text);
+    button->setAccessibleName(text);
+    const QFontMetrics metrics = button->fontMetrics();
+    const int advance = metrics.horizontalAdvance(text);
+    // What the button adds around its caption: icon or indicator, spacing, padding, border.
+    const int room = button->width() - (button->sizeHint().width() - advance);
+    if (advance <= room) {
+        button->setToolTip(hint);
+        return;
+    }
+    button->setText(elide(text, metrics, room));
+    button->setToolTip(hint.isEmpty() ? text : text + u'\n' + hint);
 }
 
 QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry, Icon which, Hover hover)
@@ -238,7 +511,6 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
         QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
                        " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
                        "QPushButton:hover { background: %3; }"
-                       "QPushButton:focus { border: 1px solid rgb(0,110,170); }"
                        "QPushButton:pressed { background: %4; }"
                        "QPushButton:disabled { color: %1; }")
             .arg(rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(hoverColour), rgb(PressedOrange)));
@@ -340,9 +612,30 @@ void centreOnScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    QRect frame = window->frameGeometry();
+    const QMargins margins = frameMarginsFor(window);
+    QRect frame(QPoint(), window->size().grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    // The client area's place, which means the same before and after the window has a frame.
+    window->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
+}
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+bool dotJumpsToNextBox(const QKeyEvent *event, const QLineEdit *box, std::span<QLineEdit *const> chain)
+{
+    if (event->text() != u".")
+        return false;
+    const auto it = std::find(chain.begin(), chain.end(), box);
+    if (it != chain.end() && std::next(it) != chain.end() && canTakeFocus(*std::next(it))) {
+        QLineEdit *next = *std::next(it);
+        next->setFocus(Qt::TabFocusReason);
+        // Ready to be typed over, as after Tab.
+        next->selectAll();
+    }
+    return true;
 }
 
 void onClicked(QAbstractButton *button, QObject *context, std::function<void()> action)

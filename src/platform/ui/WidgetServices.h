@@ -4,6 +4,8 @@
 #include "platform/MessageService.h"
 #include "platform/UrlOpener.h"
 
+#include <QLocale>
+
 namespace platform
 {
 
@@ -21,7 +23,12 @@ public:
     void open(const QUrl &url) override;
 };
 
-// Installs the message boxes and the desktop's browser for the rest of the run.
+// Installs the message boxes and the desktop's browser for the rest of the run, and Qt's own
+// texts (the buttons of message boxes and file choosers) in the desktop's language.
 void installWidgetServices();
+
+// Loads Qt's own translation for locale, from Qt's translations folder; false, and nothing
+// changes, when there is none (English, or the translations are not installed).
+bool installQtTranslations(const QLocale &locale);
 
 } // namespace platform
