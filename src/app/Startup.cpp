@@ -1,21 +1,26 @@
 #include "app/Startup.h"
 
 #include "platform/Paths.h"
+#include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/ProjectStore.h"
 #include "app/Settings.h"
 #include "app/UComon.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace app
 {
 
-void createFolders(const UComon &state)
+std::optional<QString> createFolders(const UComon &state)
 {
-    for (const QString &folder : { state.MasterDir, state.ProjectsDir, state.LanguageDir })
-        QDir().mkdir(folder);
+    std::optional<QString> first;
+    for (const QString &folder : {state.DataDir, state.MasterDir, state.ProjectsDir, state.LanguageDir}) {
+        std::optional<QString> problem = prepareFolder(folder);
+        if (problem && !first)
+            first = std::move(problem);
+    }
+    return first;
 }
 
 void readSettings(UComon &state)

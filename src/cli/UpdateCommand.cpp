@@ -12,7 +12,6 @@
 #include "update/PingProcedure.h"
 #include "update/ToolCommand.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace cli {
@@ -94,9 +93,9 @@ int run(const QStringList &args, Streams io)
     if (!ip.valid)
         return usageError(Update, QStringLiteral("\"%1\" is not an IPv4 address").arg(address), io.err);
 
-    // The tool and MASTER are looked for beside veltrano-cli, as the configurator looks
-    // beside itself.
-    const UComon state = projectState(projectDir, QCoreApplication::applicationDirPath());
+    // The tool and the firmware image are looked for where the configurator beside
+    // veltrano-cli looks for them.
+    const UComon state = projectState(projectDir, toolFolders());
     image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath());
     io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
 
@@ -142,11 +141,13 @@ const Command Update{
     "\n"
     "  1. builds the configuration image and writes PROJECT_DIR/bin/bank.bin;\n"
     "  2. pings ADDRESS as 'veltrano-cli ping' does, and stops unless the converter is found;\n"
-    "  3. starts TCP_40213_Update.exe from the folder of veltrano-cli with the address, the\n"
-    "     boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
-    "     firmware image MASTER/sim40213.sim beside veltrano-cli and the configuration image,\n"
+    "  3. starts TCP_40213_Update.exe from the configurator's data folder with the address,\n"
+    "     the boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
+    "     firmware image MASTER/sim40213.sim of the data folder and the configuration image,\n"
     "     and waits until it ends, at most 150 seconds. A Windows build of the tool runs\n"
-    "     through wine.\n"
+    "     through wine. The data folder is the one 'veltrano-cli --version' names; an\n"
+    "     installed copy takes the tool and the firmware image from the maker's folder when\n"
+    "     the data folder has none of its own.\n"
     "\n"
     "  --no-firmware              do not write the firmware (FW)\n"
     "  --no-read-firmware         do not read the firmware back (FR)\n"

@@ -1,9 +1,12 @@
 // veltrano-cli: the configurator's tools for technicians, translators and scripts. It links
 // only the core library, so every rule it applies is the configurator's own.
+#include "app/Product.h"
 #include "app/SystemServices.h"
 #include "cli/Command.h"
+#include "cli/ProjectFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +20,20 @@ QList<Command> &registry()
     return list;
 }
 
+// The version, and the folders the configurator beside veltrano-cli uses.
+void printVersion(QTextStream &out)
+{
+    const app::DataFolders folders = toolFolders();
+    out << "veltrano-cli " << product::Version << " (" << product::SoftwareCode << ")\n"
+        << "data folder: " << QDir::toNativeSeparators(folders.dataDir) << '\n';
+    if (!folders.makerDir.isEmpty())
+        out << "maker's files: " << QDir::toNativeSeparators(folders.makerDir) << '\n';
+}
+
 void printUsage(QTextStream &out)
 {
-    out << "usage: veltrano-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    out << "usage: veltrano-cli COMMAND [ARGUMENTS]\n"
+        << "       veltrano-cli --version\n\ncommands:\n";
     for (const Command &c : commands())
         out << "  " << QString::fromLatin1(c.name).leftJustified(12) << ' ' << c.summary << '\n';
     out << "\n'veltrano-cli COMMAND --help' tells more about one command.\n";
@@ -64,6 +78,10 @@ int main(int argc, char **argv)
     if (args.isEmpty() || args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h")) {
         cli::printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == QStringLiteral("--version") || args.first() == QStringLiteral("-V")) {
+        cli::printVersion(out);
+        return 0;
     }
     const QString name = args.takeFirst();
     for (const cli::Command &c : cli::commands()) {

@@ -15,6 +15,9 @@ inline constexpr int LanguagesPerPage = 6;
 // root included. Directories, devices, pipes and sockets are left out. A missing folder
 // gives an empty list.
 QStringList listLanguageFiles(const QString &languageDir);
+// The same over several folders, the first overriding the later ones by name: a file name
+// that an earlier folder holds in any form (listed or not) is not taken from a later one.
+QStringList listLanguageFiles(const QStringList &languageDirs);
 
 // "Italiano.lng" gives "Italiano": the file name less its last four characters.
 QString languageNameOf(const QString &fileName);

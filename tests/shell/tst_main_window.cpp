@@ -61,6 +61,7 @@ private slots:
     void closingSavesTheSettings_data();
     void closingSavesTheSettings();
     void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
+    void unusableDataFolderIsReportedOnceByItsReason();
     void layout();
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
@@ -430,6 +431,34 @@ void TestMainWindow::failedSaveOnCloseIsReportedAndTheWindowStillCloses()
     QVERIFY(!w.isVisible());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("Veltrano.xml")));
+}
+
+void TestMainWindow::unusableDataFolderIsReportedOnceByItsReason()
+{
+    // A file where the data folder would be made: nothing can be created or saved there.
+    m_dir->write(QStringLiteral("blocked"), "a file");
+    const QString dataDir = m_dir->filePath(QStringLiteral("blocked/veltrano"));
+    TFVeltranoreFirmWare &w = start([&](UComon &s) { s = UComon(app::DataFolders {m_dir->path(), dataDir, {}}); });
+    QTRY_COMPARE(m_services.messages.errors(),
+        QStringList {QStringLiteral("Cannot create the folder \"%1\": Not a directory\n"
+                                    "Projects and settings cannot be saved until this is fixed.")
+                         .arg(dataDir)});
+
+    // A new project names the folder and the reason, not the name.
+    testsupport::OnNextModal modal([](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Stage1"));
+        QTest::keyClick(d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj")), Qt::Key_Return);
+        d->reject();
+    });
+    QTest::mouseClick(control<QPushButton>("Btn_New"), Qt::LeftButton);
+    QVERIFY(modal.happened());
+    QCOMPARE(m_services.messages.generalErrors(),
+        QStringList {QStringLiteral("Cannot create the folder \"%1/PROJECTS\": Not a directory").arg(dataDir)});
+    QVERIFY(!m_state->projectActive());
+
+    // Closing does not say it again.
+    w.close();
+    QCOMPARE(m_services.messages.boxes().size(), 2);
 }
 
 void TestMainWindow::layout()
