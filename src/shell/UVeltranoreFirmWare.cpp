@@ -21,6 +21,7 @@
 #include "shell/UOpenConf.h"
 #include "update/UBootTCP.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -393,6 +394,19 @@ void TFVeltranoreFirmWare::FormClose()
     try {
         Save_Setting();
     } catch (const platform::Error &) { }
+}
+
+void TFVeltranoreFirmWare::bringToFront()
+{
+    // A dialog open over the window comes up with it; a minimised window is restored.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool TFVeltranoreFirmWare::eventFilter(QObject *watched, QEvent *event)

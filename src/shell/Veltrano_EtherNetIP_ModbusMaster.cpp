@@ -1,15 +1,19 @@
 // The configurator's entry point: the application, the platform services, the shared state
-// on its data folder, and the main window, which creates
+// on its data folder, one configurator per data folder, and the main window, which creates
 // everything else.
 #include "platform/CurlHttpGet.h"
+#include "platform/MessageService.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
 #include "app/DataFolders.h"
 #include "app/Product.h"
+#include "app/SingleInstance.h"
 #include "app/SystemServices.h"
 #include "app/UComon.h"
 #include "shell/UVeltranoreFirmWare.h"
+
+#include <QDir>
 
 int main(int argc, char **argv)
 {
@@ -22,12 +26,29 @@ int main(int argc, char **argv)
     platform::installWidgetServices();
 
     UComon state(app::chooseDataFolders(QCoreApplication::applicationDirPath()));
+    // The lock lives beside the settings; a folder that cannot be made is reported by the
+    // main window's start-up.
+    QDir().mkpath(state.DataDir);
+    app::SingleInstance instance(state.DataDir);
+    switch (instance.claim()) {
+    case app::SingleInstance::Claim::First:
+        break;
+    case app::SingleInstance::Claim::Activated:
+        return 0;
+    case app::SingleInstance::Claim::AlreadyRunning:
+        platform::messages().showError(QStringLiteral("The configurator is already running from the folder \"%1\".")
+                                           .arg(QDir::toNativeSeparators(state.DataDir)));
+        return 1;
+    }
+
     // The version check's client; it outlives the main window, which stops any query in flight.
     platform::CurlHttpGet http;
     platform::installHttpGet(&http);
     app::installSystemServices();
 
     TFVeltranoreFirmWare mainWindow(state);
+    QObject::connect(
+        &instance, &app::SingleInstance::activationRequested, &mainWindow, &TFVeltranoreFirmWare::bringToFront);
     mainWindow.show();
     return app.exec();
 }

@@ -62,6 +62,7 @@ private slots:
     void closingSavesTheSettings();
     void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
     void unusableDataFolderIsReportedOnceByItsReason();
+    void aLaterStartBringsTheWindowBack();
     void layout();
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
@@ -459,6 +460,16 @@ void TestMainWindow::unusableDataFolderIsReportedOnceByItsReason()
     // Closing does not say it again.
     w.close();
     QCOMPARE(m_services.messages.boxes().size(), 2);
+}
+
+void TestMainWindow::aLaterStartBringsTheWindowBack()
+{
+    TFVeltranoreFirmWare &w = start();
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    w.bringToFront();
+    QTRY_VERIFY(!w.isMinimized());
+    QVERIFY(w.isVisible());
 }
 
 void TestMainWindow::layout()
