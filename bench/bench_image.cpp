@@ -1,13 +1,18 @@
-// Build_Bin on a project whose two documents are full, side by side with only parsing the
-// same two files with the same XML library (the floor no build can go below).
+// Build_Bin on a project whose two documents are full, side by side with Qt's stream reader
+// reading the same two files token by token and doing nothing with them (the floor: no
+// build that reads its documents with it can go below).
 //
-//   bench_image [--rounds N] [--iterations N]   time both and print the ratio (goal: <= 2x)
-//   bench_image --cli PATH [--runs N]           the whole `PATH build-image` process against
-//                                               `PATH --help` (goal: <= 1.5x)
+//   bench_image [--rounds N] [--iterations N]   time both and print the ratio (goal: <= 1.5x)
+//   bench_image --cli PATH [--runs N]           the whole `PATH build-image` process on the
+//                                               full project against `PATH --help` (goal:
+//                                               <= 1.5x), and on a project whose DMX document
+//                                               has 100 000 rows against the full one (goal:
+//                                               <= 3x)
 //   bench_image --write-project DIR             write the full project into DIR and stop
+//   bench_image --write-large-project DIR       the same with the 100 000-row DMX document
 //
-// The process timing alternates the two commands run by run, so a machine whose load
-// changes during the benchmark weighs on both alike, and takes medians.
+// The process timing alternates the commands run by run, so a machine whose load changes
+// during the benchmark weighs on all alike, and takes medians.
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "image/USaveBincc.h"
@@ -17,9 +22,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <vector>
@@ -46,13 +53,27 @@ void writeFullProject(const QString &projectDir)
     values[pargen::DMX_DMX] = QStringLiteral("0");
     values[pargen::Num_Channels] = QStringLiteral("256");
     values[pargen::Start_Channels] = QStringLiteral("17");
-    pargen::write(state.ParGenFile, values);
+    pargen::write(state.ParGenFile, values, state.ProjectDir);
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels;
     for (int k = 0; k < dmxdoc::ChannelCount; ++k) {
         channels[std::size_t(k)].level = QString::number((k * 37) % 256);
         channels[std::size_t(k)].mnemonic = QStringLiteral("Stage left dimmer %1").arg(k + 1);
     }
-    dmxdoc::write(state.DmxDefaultsFile, channels);
+    dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
+}
+
+// The full project, its DMX document replaced by 100 000 rows in the writer's layout: small
+// levels and empty mnemonics keep it (4.0 MB) under the documents' size limit.
+void writeLargeProject(const QString &projectDir)
+{
+    writeFullProject(projectDir);
+    QByteArray rows = "<DMX_Default_Values>\n";
+    for (int k = 0; k < 100000; ++k)
+        rows += "  <Row Default_Value=\"" + QByteArray::number(k % 256) + "\" Mnemonic=\"\"/>\n";
+    rows += "</DMX_Default_Values>\n<!--SW_VERSION = 1.101-->\n";
+    QFile file(projectDir + QStringLiteral("/DMX_Default_Values.xml"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rows) != rows.size())
+        qFatal("cannot write the large DMX document");
 }
 
 double median(std::vector<double> samples)
@@ -111,33 +132,40 @@ ProcessTime runProcess(const QStringList &command)
 int benchmarkCli(const QString &cli, int runs, QTextStream &out)
 {
     QTemporaryDir dir;
-    const QString projectDir = dir.filePath(QStringLiteral("Full"));
-    writeFullProject(projectDir);
-    const QStringList help{cli, QStringLiteral("--help")};
-    const QStringList build{cli, QStringLiteral("build-image"), projectDir};
+    const QString fullDir = dir.filePath(QStringLiteral("Full"));
+    const QString largeDir = dir.filePath(QStringLiteral("Large"));
+    writeFullProject(fullDir);
+    writeLargeProject(largeDir);
+    const QStringList commands[] = {{cli, QStringLiteral("--help")}, {cli, QStringLiteral("build-image"), fullDir},
+        {cli, QStringLiteral("build-image"), largeDir}};
+    const char *labels[] = {"veltrano-cli --help", "build-image, 512 rows", "build-image, 100 000 rows"};
     for (int i = 0; i < 10; ++i) { // warm the page cache
-        runProcess(help);
-        runProcess(build);
+        for (const QStringList &c : commands)
+            runProcess(c);
     }
-    std::vector<double> helpWall, helpCpu, buildWall, buildCpu;
+    std::vector<double> wall[3], cpu[3];
     for (int i = 0; i < runs; ++i) {
-        const ProcessTime h = runProcess(help);
-        const ProcessTime b = runProcess(build);
-        helpWall.push_back(h.wallMs);
-        helpCpu.push_back(h.cpuMs);
-        buildWall.push_back(b.wallMs);
-        buildCpu.push_back(b.cpuMs);
+        for (int c = 0; c < 3; ++c) {
+            const ProcessTime t = runProcess(commands[c]);
+            wall[c].push_back(t.wallMs);
+            cpu[c].push_back(t.cpuMs);
+        }
     }
-    auto row = [&](const char *label, double wall, double cpu) {
-        out << "  " << QString::fromLatin1(label).leftJustified(28) << QString::number(wall, 'f', 2).rightJustified(8)
-            << " ms wall  " << QString::number(cpu, 'f', 2).rightJustified(8) << " ms cpu\n";
-    };
+    double wallMs[3], cpuMs[3];
     out << runs << " alternating runs of each, medians:\n";
-    row("veltrano-cli --help", median(helpWall), median(helpCpu));
-    row("veltrano-cli build-image", median(buildWall), median(buildCpu));
-    out << "  ratio                       " << QString::number(median(buildWall) / median(helpWall), 'f', 2)
-        << "x wall, " << QString::number(median(buildCpu) / median(helpCpu), 'f', 2)
-        << "x cpu (goal: at most 1.5x)\n";
+    for (int c = 0; c < 3; ++c) {
+        wallMs[c] = median(wall[c]);
+        cpuMs[c] = median(cpu[c]);
+        out << "  " << QString::fromLatin1(labels[c]).leftJustified(28)
+            << QString::number(wallMs[c], 'f', 2).rightJustified(8) << " ms wall  "
+            << QString::number(cpuMs[c], 'f', 2).rightJustified(8) << " ms cpu\n";
+    }
+    auto ratio = [&](const char *label, int a, int b, const char *goal) {
+        out << "  " << QString::fromLatin1(label).leftJustified(28) << QString::number(wallMs[a] / wallMs[b], 'f', 2)
+            << "x wall, " << QString::number(cpuMs[a] / cpuMs[b], 'f', 2) << "x cpu (goal: " << goal << ")\n";
+    };
+    ratio("512 rows / --help", 1, 0, "at most 1.5x");
+    ratio("100 000 rows / 512 rows", 2, 1, "at most 3x");
     return 0;
 }
 
@@ -155,6 +183,10 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--write-project") {
             writeFullProject(args[i + 1]);
+            return 0;
+        }
+        if (args[i] == u"--write-large-project") {
+            writeLargeProject(args[i + 1]);
             return 0;
         }
         if (args[i] == u"--cli")
@@ -182,10 +214,16 @@ int main(int argc, char **argv)
         builder.Build_Bin();
         sink += builder.dmxTable()[1];
     };
+    // The floor: read both files and walk their tokens, doing nothing with them.
     auto parseOnly = [&] {
-        const xml::Document parGen = xml::Document::load(state.ParGenFile);
-        const xml::Document dmx = xml::Document::load(state.DmxDefaultsFile);
-        sink += parGen.topLevel().size() + dmx.root()->children.size();
+        for (const QString &path : {state.ParGenFile, state.DmxDefaultsFile}) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(path));
+            QXmlStreamReader reader(file.readAll());
+            while (!reader.atEnd())
+                sink += std::size_t(reader.readNext());
+        }
     };
 
     build();
@@ -202,8 +240,8 @@ int main(int argc, char **argv)
         << QFileInfo(state.DmxDefaultsFile).size() << " bytes (512 rows)\n"
         << "rounds " << rounds << " x " << iterations << " iterations, median per operation:\n"
         << "  Build_Bin                      " << QString::number(buildUs, 'f', 1) << " us\n"
-        << "  parse both files (the floor)   " << QString::number(parseUs, 'f', 1) << " us\n"
+        << "  Qt's reader walking both files " << QString::number(parseUs, 'f', 1) << " us\n"
         << "  ratio                          " << QString::number(buildUs / parseUs, 'f', 2)
-        << "x (goal: at most 2x)\n";
+        << "x (goal: at most 1.5x)\n";
     return sink == 0 ? 1 : 0;
 }

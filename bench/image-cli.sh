@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The whole `veltrano-cli build-image` process on a full project, side by side with
-# `veltrano-cli --help` (the cost of starting the tool at all). Goal: at most 1.5x.
+# `veltrano-cli --help` (the cost of starting the tool at all; goal: at most 1.5x), and on a
+# project whose DMX document has 100 000 rows, side by side with the full one (goal: at
+# most 3x).
 # Usage: bench/image-cli.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +17,11 @@ command -v hyperfine >/dev/null || { echo "hyperfine is needed: apt-get install 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bench" --write-project "$work/Full"
+"$bench" --write-large-project "$work/Large"
 hyperfine -N --warmup 20 --runs 300 \
   -n "veltrano-cli --help" "$cli --help" \
-  -n "veltrano-cli build-image" "$cli build-image $work/Full"
+  -n "build-image, 512 rows" "$cli build-image $work/Full" \
+  -n "build-image, 100 000 rows" "$cli build-image $work/Large"
 echo
-echo "The same, alternating the two commands run by run (robust against a changing load):"
+echo "The same, alternating the commands run by run (robust against a changing load):"
 "$bench" --cli "$cli" --runs 300

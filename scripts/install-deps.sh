@@ -4,15 +4,18 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make          # build
-  qt6-base-dev            # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
-  desktop-file-utils      # desktop-file-validate: the check of the desktop entry
-  appstream               # appstreamcli: the check of the AppStream description
-  dpkg-dev file man-db    # cpack -G DEB (dpkg-shlibdeps, file) and the package's man page check
-  libcurl4-openssl-dev    # the HTTP client of the version check
-  libfontconfig-dev       # the configurator loads the font configuration while Qt starts
-  fonts-dejavu-core       # what "Verdana" resolves to on Debian
-  iputils-ping            # the echo client's last way for users without ICMP sockets
+  cmake g++ make            # build
+  qt6-base-dev              # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
+  desktop-file-utils        # desktop-file-validate: the check of the desktop entry
+  appstream                 # appstreamcli: the check of the AppStream description
+  dpkg-dev file man-db      # cpack -G DEB (dpkg-shlibdeps, file) and the package's man page check
+  libcurl4-openssl-dev      # the HTTP client of the version check
+  libfontconfig-dev         # the configurator loads the font configuration while Qt starts
+  fonts-dejavu-core         # what "Verdana" resolves to on Debian
+  iputils-ping              # the echo client's last way for users without ICMP sockets
+  clang libclang-rt-14-dev  # the sanitizer build and the fuzz harnesses (ASan, UBSan, libFuzzer)
+  llvm                      # llvm-symbolizer: sanitizer reports with file and line
+  clang-format              # the formatting check
 )
 
 missing=()

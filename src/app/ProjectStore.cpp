@@ -105,24 +105,25 @@ void sortIgnoringCase(QStringList &names)
 
 } // namespace
 
-bool isSafeProjectName(const QString &name)
+bool sameProjectName(const QString &a, const QString &b)
 {
-    if (name == u"." || name == u"..")
-        return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
-    });
+    return a.normalized(QString::NormalizationForm_C)
+               .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive)
+        == 0;
 }
 
 std::optional<int> createProject(const QString &projectsDir, const QString &name, QString *path)
 {
     if (name.isEmpty())
         return NameEmpty;
-    if (!isSafeProjectName(name))
+    // A hidden folder would never be listed: the project would vanish, and escape the check below.
+    if (!platform::isSafeName(name))
         return NameCannotBeCreated;
     // Two projects whose names differ only in letter case would be one folder on the
     // converter tools' home platform, and the Open dialog matches names ignoring case.
-    if (Search_Open_Conf(listProjects(projectsDir), name) >= 0 || QFileInfo(platform::joinPath(projectsDir, name)).isDir())
+    const QStringList existing = listProjects(projectsDir);
+    if (std::any_of(existing.cbegin(), existing.cend(), [&](const QString &e) { return sameProjectName(e, name); })
+        || QFileInfo(platform::joinPath(projectsDir, name)).isDir())
         return NameExists;
     const QString folder = platform::joinPath(projectsDir, name);
     if (!QDir(projectsDir).mkdir(name))

@@ -13,14 +13,16 @@ inline constexpr int NameCannotBeCreated = 105; // "Error! Name project is not v
 inline constexpr int NameExists = 106;          // "... because directory already exists"
 inline constexpr int NameEmpty = 107;           // "Error! Name Project is not valid"
 
-// A name that stays one folder inside PROJECTS: no path separator, no control character,
-// not "." or "..".
-bool isSafeProjectName(const QString &name);
+// Whether two names are one project: equal ignoring letter case once both are in Unicode
+// normal form C, so that "B\u00FChne" typed with a precomposed or a combining letter is one name.
+bool sameProjectName(const QString &a, const QString &b);
 
 // Creates the project folder name (exactly as typed) with its empty bin sub-folder.
 // Returns the refusal's text index, or nothing when the project was created; path then
-// holds its folder. Refusals, in order: empty name, unsafe name, a folder of that name
-// (in any letter case) exists, the folder cannot be created.
+// holds its folder. Refusals, in order: empty name; a name that could not stay one listed
+// folder inside PROJECTS (platform::isSafeName: a separator, a control character, a leading
+// dot, invalid Unicode); a project of the same name (sameProjectName) exists; the folder
+// cannot be created.
 std::optional<int> createProject(const QString &projectsDir, const QString &name, QString *path);
 
 // The project names: the folders directly under projectsDir, hidden ones left out, sorted

@@ -1,16 +1,15 @@
 #include "app/Startup.h"
 
-#include "platform/Paths.h"
 #include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/ProjectStore.h"
 #include "app/Settings.h"
 #include "app/UComon.h"
+#include "platform/Paths.h"
 
 #include <QFileInfo>
 
-namespace app
-{
+namespace app {
 
 std::optional<QString> createFolders(const UComon &state)
 {
@@ -39,7 +38,7 @@ void setProductTexts(UComon &state)
 void restoreProject(UComon &state)
 {
     state.ProjectDir.clear();
-    if (state.ProjectName.isEmpty() || !projects::isSafeProjectName(state.ProjectName))
+    if (!platform::isSafeName(state.ProjectName))
         return;
     const QString folder = platform::joinPath(state.ProjectsDir, state.ProjectName);
     if (QFileInfo(folder).isDir())
@@ -48,7 +47,7 @@ void restoreProject(UComon &state)
 
 void saveSettings(const UComon &state)
 {
-    settings::write(state.settingsPath(), settings::fromState(state));
+    settings::write(state.settingsPath(), settings::fromState(state), state.DataDir);
 }
 
 bool updateTimerWanted(const UComon &state)

@@ -2,6 +2,7 @@
 
 #include "app/StartProgram.h"
 #include "platform/IcmpEchoClient.h"
+#include "platform/SocketUdpExchange.h"
 
 namespace app {
 
@@ -9,7 +10,9 @@ void installSystemServices()
 {
     static platform::IcmpEchoClient echoClient;
     static ProgramStarter programStarter;
+    static platform::SocketUdpExchange udpExchange;
     platform::installEchoClient(&echoClient);
+    platform::installUdpExchange(&udpExchange);
     platform::installProgramRunner(&programStarter);
 }
 

@@ -12,41 +12,25 @@ extern const Command BuildImage;
 
 int run(const QStringList &args, Streams io)
 {
-    QString projectDir;
-    QString output;
-    bool outputGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--output") {
-            outputGiven = true;
-            if (++i < args.size())
-                output = args[i];
-        } else if (a.startsWith(u"--output=")) {
-            outputGiven = true;
-            output = a.mid(9);
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usageError(BuildImage, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
-        } else if (projectDir.isNull()) {
-            projectDir = a;
-        } else {
-            return usageError(BuildImage, QStringLiteral("one project folder only"), io.err);
-        }
-    }
-    if (projectDir.isNull())
-        return usageError(BuildImage, QStringLiteral("the project folder is missing"), io.err);
-    if (outputGiven && output.isEmpty())
-        return usageError(BuildImage, QStringLiteral("--output needs a file name"), io.err);
+    FolderAndOutput a;
+    if (const auto wrong = parseFolderAndOutput(args, a))
+        return usageError(BuildImage, *wrong, io.err);
 
-    const UComon state = projectState(projectDir);
+    const UComon state = projectState(a.folder);
     image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
     builder.Build_Bin();
-    const QString target = output.isEmpty() ? state.imagePath() : output;
-    builder.Save_Bin(target);
+    QString target = a.output;
+    if (target.isEmpty()) {
+        target = state.imagePath();
+        builder.Save_Bin(target, state.ProjectDir); // the project's own image stays in the project
+    } else {
+        builder.Save_Bin(target); // a file the user names is the user's choice
+    }
     io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
     return 0;
 }
 
-const Command BuildImage{
+const Command BuildImage {
     "build-image",
     "PROJECT_DIR [--output FILE]",
     "build the configuration image of a project, as Update Device does",
@@ -57,7 +41,8 @@ const Command BuildImage{
     "  --output FILE   write the image to FILE instead\n"
     "\n"
     "The file is replaced as a whole: when a document is not well-formed XML or the file cannot\n"
-    "be written, nothing is written and an earlier image stays as it was.\n"
+    "be written, nothing is written and an earlier image stays as it was. Where bin/bank.bin\n"
+    "or bin/ is a symbolic link that leads out of PROJECT_DIR, the image is refused.\n"
     "\n"
     "Exit status: 0 written; 1 a malformed document, a missing project folder or a failed\n"
     "write (the reason on standard error); 2 wrong use.\n"

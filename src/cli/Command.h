@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace cli {
 
 struct Streams
@@ -34,5 +36,14 @@ const QList<Command> &commands();
 void printHelp(const Command &command, QTextStream &out);
 // Reports a wrong use of a command on standard error; returns exit status 2.
 int usageError(const Command &command, const QString &message, QTextStream &err);
+
+// The arguments "PROJECT_DIR [--output FILE]" (also --output=FILE).
+struct FolderAndOutput
+{
+    QString folder;
+    QString output; // empty when not given
+};
+// Fills into; on wrong use returns what is wrong, for usageError.
+std::optional<QString> parseFolderAndOutput(const QStringList &args, FolderAndOutput &into);
 
 } // namespace cli

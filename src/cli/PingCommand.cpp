@@ -1,7 +1,10 @@
-// veltrano-cli ping: the Update Device dialog's ping procedure and verdict, for scripts.
+// veltrano-cli ping: the Update Device dialog's ping procedure and verdict, for scripts; with
+// --identify also the identity line the dialog shows under the verdict.
 #include "cli/Command.h"
+#include "cli/DeviceText.h"
 #include "lang/ULanguage.h"
 #include "update/BootTexts.h"
+#include "update/Discovery.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"
 
@@ -10,24 +13,49 @@ namespace {
 
 extern const Command Ping;
 
+// The identity of the device that answered at host, as the dialog asks for it.
+void printIdentity(const QString &host, const TextTable &texts, Streams io)
+{
+    const std::optional<platform::Ipv4Address> address = platform::parseIpv4(host);
+    if (!address) {
+        io.out << texts.text(boottcp::TxtNoEnipAnswer) << '\n';
+        io.err << "veltrano-cli ping: \"" << host << "\" is not an IPv4 address, so it was not asked for its "
+               << "EtherNet/IP identity\n";
+        return;
+    }
+    boottcp::DiscoveryQuery query;
+    query.hosts = {*address};
+    const boottcp::DiscoveryResult result = boottcp::discoverAndWait(query);
+    const auto it = std::find_if(result.devices.begin(), result.devices.end(),
+        [&](const boottcp::FoundDevice &d) { return d.address == *address; });
+    io.out << (it != result.devices.end() ? deviceLine(*it) : texts.text(boottcp::TxtNoEnipAnswer)) << '\n';
+    printProblems(result, "ping", io.err);
+}
+
 int run(const QStringList &args, Streams io)
 {
-    if (args.isEmpty())
+    QStringList addresses = args;
+    const bool identify = addresses.removeAll(QStringLiteral("--identify")) > 0;
+    if (addresses.isEmpty())
         return usageError(Ping, QStringLiteral("the address is missing"), io.err);
-    if (args.size() > 1 || (args.first().startsWith(u'-') && args.first().size() > 1))
-        return usageError(Ping, QStringLiteral("one address, and no options"), io.err);
+    if (addresses.size() > 1 || (addresses.first().startsWith(u'-') && addresses.first().size() > 1))
+        return usageError(Ping, QStringLiteral("one address, and no option but --identify"), io.err);
 
     const TextTable texts; // the English defaults
-    const boottcp::IpParts address = boottcp::Valid_IP(args.first());
+    const boottcp::IpParts address = boottcp::Valid_IP(addresses.first());
     if (!address.valid) {
         io.out << texts.text(boottcp::TxtCheckAddress) << '\n';
-        io.err << "veltrano-cli ping: \"" << args.first() << "\" is not an IPv4 address\n";
+        io.err << "veltrano-cli ping: \"" << addresses.first() << "\" is not an IPv4 address\n";
         return 2;
     }
-    const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(address.parts));
+    const QString host = boottcp::joinOctets(address.parts);
+    const boottcp::PingResult result = boottcp::Ping_Device(host);
     io.out << texts.text(boottcp::verdictText(result.verdict)) << '\n';
     switch (result.verdict) {
     case boottcp::PingVerdict::Found:
+        // Information only: the verdict and the exit status stay those of the ping.
+        if (identify)
+            printIdentity(host, texts, io);
         return 0;
     case boottcp::PingVerdict::NotFound:
         return 1;
@@ -40,7 +68,7 @@ int run(const QStringList &args, Streams io)
 
 const Command Ping{
     "ping",
-    "ADDRESS",
+    "ADDRESS [--identify]",
     "look for a converter by ICMP echo, as the Update Device dialog does",
     "Sends ICMP echo requests to the IPv4 address ADDRESS (four numbers from 0 to 255 joined\n"
     "by dots, blanks around them allowed), one at a time, each waiting 400 ms for its reply,\n"
@@ -49,6 +77,11 @@ const Command Ping{
     "\"Device Not Found!\" or \"Error!!! Check the Ip Address\" (with the reason on standard\n"
     "error).\n"
     "\n"
+    "With --identify, a device that was found is then asked for its EtherNet/IP identity\n"
+    "(ListIdentity on UDP port 44818, at most 2 s), as the dialog does, and the next line shows\n"
+    "it as veltrano-cli discover does, or \"no EtherNet/IP answer\": then the device that\n"
+    "answered the ping may not be a converter. The exit status is the ping's all the same.\n"
+    "\n"
     "Any user can ping: the tool uses the ICMP datagram socket where net.ipv4.ping_group_range\n"
     "admits the user, else a raw socket (root or cap_net_raw), else the system's ping program.\n"
     "\n"
@@ -56,7 +89,8 @@ const Command Ping{
     "echo requests) or wrong use.\n"
     "\n"
     "Example:\n"
-    "  veltrano-cli ping 192.168.2.205",
+    "  veltrano-cli ping 192.168.2.205\n"
+    "  veltrano-cli ping 192.168.2.205 --identify",
     run,
 };
 

@@ -1,34 +1,12 @@
 // veltrano-cli show-image: a configuration image decoded for a person or a script.
 #include "cli/Command.h"
+#include "cli/ImageFields.h"
 #include "image/ImageContents.h"
-#include "platform/Errors.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace cli {
 namespace {
 
 extern const Command ShowImage;
-
-image::ImageContents readImage(const QString &path)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": %2").arg(shown, file.errorString()));
-    // One byte more than an image is enough to refuse a file of any other size.
-    const QByteArray bytes = file.read(qint64(image::ImageSize) + 1);
-    if (std::size_t(bytes.size()) != image::ImageSize) {
-        const qint64 size = std::max<qint64>(file.size(), bytes.size());
-        throw platform::Error(QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
-                                             "exactly %3 bytes long")
-                                  .arg(shown)
-                                  .arg(size)
-                                  .arg(image::ImageSize));
-    }
-    return image::decodeImage(bytes);
-}
 
 // Runs of equal levels: "1-10: 255, 11: 7, 12-512: 0", wrapped under the value column.
 QString compactLevels(const std::array<std::uint8_t, image::DmxTableSize> &levels, qsizetype indent)
@@ -60,27 +38,14 @@ QString compactLevels(const std::array<std::uint8_t, image::DmxTableSize> &level
     return text;
 }
 
-QString directionText(const image::ImageContents &c)
-{
-    return c.directionIn() ? QStringLiteral("IN") : QStringLiteral("OUT");
-}
-
 void printText(const image::ImageContents &c, QTextStream &out)
 {
     constexpr int Column = 18;
     auto line = [&](const char *label, const QString &value) {
         out << QString::fromLatin1(label).leftJustified(Column) << value << '\n';
     };
-    line("address", image::dottedText(c.address));
-    line("mask", image::dottedText(c.mask));
-    line("gateway", c.gatewayUsed() ? image::dottedText(c.gateway) : QStringLiteral("not used"));
-    line("port", QString::number(c.port));
-    line("input size", QString::number(c.inputSize));
-    line("output size", QString::number(c.outputSize));
-    line("last rx channel", QString::number(c.lastRxChannel));
-    line("last tx channel", QString::number(c.lastTxChannel));
-    line("first channel", QString::number(c.firstChannel));
-    line("direction", directionText(c));
+    for (const ImageField &f : imageFields(c))
+        line(f.label, f.text);
     line("checksum", QStringLiteral("stored %1, computed %2: %3")
                          .arg(c.checksumStored)
                          .arg(c.checksumComputed)
@@ -92,21 +57,13 @@ void printText(const image::ImageContents &c, QTextStream &out)
 // nothing needs escaping.
 void printJson(const image::ImageContents &c, QTextStream &out)
 {
-    auto quoted = [](const QString &s) { return u'"' + s + u'"'; };
     QStringList levels;
     for (std::uint8_t level : c.levels)
         levels << QString::number(level);
-    const QList<std::pair<const char *, QString>> fields{
-        {"address", quoted(image::dottedText(c.address))},
-        {"mask", quoted(image::dottedText(c.mask))},
-        {"gateway", c.gatewayUsed() ? quoted(image::dottedText(c.gateway)) : QStringLiteral("null")},
-        {"port", QString::number(c.port)},
-        {"input_size", QString::number(c.inputSize)},
-        {"output_size", QString::number(c.outputSize)},
-        {"last_rx_channel", QString::number(c.lastRxChannel)},
-        {"last_tx_channel", QString::number(c.lastTxChannel)},
-        {"first_channel", QString::number(c.firstChannel)},
-        {"direction", quoted(directionText(c))},
+    QList<std::pair<const char *, QString>> fields;
+    for (const ImageField &f : imageFields(c))
+        fields.append({f.key, f.json});
+    fields += {
         {"checksum_stored", QString::number(c.checksumStored)},
         {"checksum_computed", QString::number(c.checksumComputed)},
         {"checksum_ok", c.checksumOk() ? QStringLiteral("true") : QStringLiteral("false")},
@@ -135,7 +92,7 @@ int run(const QStringList &args, Streams io)
     if (file.isNull())
         return usageError(ShowImage, QStringLiteral("the image file is missing"), io.err);
 
-    const image::ImageContents contents = readImage(file);
+    const image::ImageContents contents = image::decodeImage(readImageFile(file));
     if (json)
         printJson(contents, io.out);
     else

@@ -3,7 +3,6 @@
 #include "cli/Command.h"
 #include "lang/ULanguage.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -54,9 +53,9 @@ int run(const QStringList &args, cli::Streams io)
     }
 
     TextTable table;
-    if (!languageFile.isEmpty() && !table.Load_Language_File(languageFile)) {
-        io.err << "veltrano-cli texts: cannot read the language file \"" << QDir::toNativeSeparators(languageFile)
-               << "\"\n";
+    QString failure;
+    if (!languageFile.isEmpty() && !table.Load_Language_File(languageFile, &failure)) {
+        io.err << "veltrano-cli texts: " << failure << '\n';
         return 1;
     }
 

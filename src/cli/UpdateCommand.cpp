@@ -24,7 +24,9 @@ extern const Command Update;
 class ReportingMessages : public platform::MessageService
 {
 public:
-    explicit ReportingMessages(QTextStream &err) : m_err(err) {}
+    explicit ReportingMessages(QTextStream &err)
+        : m_err(err)
+    { }
     void showError(const QString &text) override { print(text); }
     bool askYesNo(const QString &text) override
     {
@@ -55,7 +57,7 @@ int run(const QStringList &args, Streams io)
     bool dryRun = false;
     bool skipPing = false;
     boottcp::UpdateOptions options;
-    const QList<QPair<QString, bool *>> switches{
+    const QList<QPair<QString, bool *>> switches {
         {QStringLiteral("--no-firmware"), &options.firmware},
         {QStringLiteral("--no-read-firmware"), &options.readFirmware},
         {QStringLiteral("--no-configuration"), &options.configuration},
@@ -96,7 +98,7 @@ int run(const QStringList &args, Streams io)
     // The tool and the firmware image are looked for where the configurator beside
     // veltrano-cli looks for them.
     const UComon state = projectState(projectDir, toolFolders());
-    image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath());
+    image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath(), state.ProjectDir);
     io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
 
     const TextTable texts; // the English defaults
@@ -114,7 +116,8 @@ int run(const QStringList &args, Streams io)
     for (const QString &missing : boottcp::missingFiles(command))
         io.err << "veltrano-cli update: warning: not found: " << missing << '\n';
     if (dryRun) {
-        io.out << "command line: " << command.parameters << '\n' << "program: " << command.program << '\n'
+        io.out << "command line: " << command.parameters << '\n'
+               << "program: " << command.program << '\n'
                << "arguments:\n";
         for (const QString &argument : command.arguments)
             io.out << "  " << argument << '\n';
@@ -131,7 +134,7 @@ int run(const QStringList &args, Streams io)
     return messages.failed ? 1 : 0;
 }
 
-const Command Update{
+const Command Update {
     "update",
     "PROJECT_DIR --address ADDRESS [--no-firmware] [--no-read-firmware]\n"
     "                           [--no-configuration] [--no-read-configuration] [--dry-run] [--skip-ping]",

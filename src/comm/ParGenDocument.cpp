@@ -46,9 +46,9 @@ xml::Document toDocument(const Values &values)
     return xml::Document::withRootAndComment(std::move(root), product::VersionComment);
 }
 
-void write(const QString &path, const Values &values)
+void write(const QString &path, const Values &values, const QString &projectDir)
 {
-    toDocument(values).save(path);
+    toDocument(values).save(path, projectDir);
 }
 
 } // namespace pargen

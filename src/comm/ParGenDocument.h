@@ -73,7 +73,8 @@ std::optional<Values> read(const QString &path);
 // The whole document: Par_Gen with the 19 elements in order, then the version comment.
 xml::Document toDocument(const Values &values);
 
-// Replaces the file atomically; throws platform::FileError.
-void write(const QString &path, const Values &values);
+// Replaces the file atomically; throws platform::FileError, also where the file would land
+// outside projectDir (through a symbolic link).
+void write(const QString &path, const Values &values, const QString &projectDir);
 
 } // namespace pargen

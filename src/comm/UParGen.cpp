@@ -394,7 +394,7 @@ void TFParGen::Btn_OKClick()
 {
     if (!Controllo_Dati())
         return;
-    pargen::write(m_state.ParGenFile, fields());
+    pargen::write(m_state.ParGenFile, fields(), m_state.ProjectDir);
     accept();
 }
 

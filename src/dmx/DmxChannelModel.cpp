@@ -1,11 +1,84 @@
 #include "dmx/DmxChannelModel.h"
 
+#include <algorithm>
+
+// One step of the undo stack: the texts of a set of cells before and after.
+class DmxCellsCommand : public QUndoCommand
+{
+public:
+    DmxCellsCommand(DmxChannelModel *model, QList<DmxChannelModel::Change> changes)
+        : m_model(model)
+        , m_changes(std::move(changes))
+    {
+    }
+    void redo() override
+    {
+        // The first redo is the edit itself, which the view already shows where it happens.
+        m_model->writeChanges(m_changes, true, !std::exchange(m_first, false));
+    }
+    void undo() override { m_model->writeChanges(m_changes, false, true); }
+
+private:
+    DmxChannelModel *m_model;
+    QList<DmxChannelModel::Change> m_changes;
+    bool m_first = true;
+};
+
 void DmxChannelModel::setChannels(const std::array<dmxdoc::Channel, dmxdoc::ChannelCount> &channels)
 {
     // The rows stay: a change of every cell, not a reset, so the column widths the user set
     // survive.
     m_channels = channels;
+    m_undoStack.clear();
     emit dataChanged(index(0, 0), index(dmxdoc::ChannelCount - 1, ColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+QString &DmxChannelModel::cell(int row, int column)
+{
+    dmxdoc::Channel &channel = m_channels[std::size_t(row)];
+    return column == LevelColumn ? channel.level : channel.mnemonic;
+}
+
+const QString &DmxChannelModel::cellText(int row, int column) const
+{
+    const dmxdoc::Channel &channel = m_channels[std::size_t(row)];
+    return column == LevelColumn ? channel.level : channel.mnemonic;
+}
+
+int DmxChannelModel::edit(const QList<dmxgrid::Cell> &cells)
+{
+    QList<Change> changes;
+    changes.reserve(cells.size());
+    for (const dmxgrid::Cell &c : cells) {
+        if (c.row < 0 || c.row >= dmxdoc::ChannelCount || c.column <= ChannelColumn || c.column >= ColumnCount)
+            continue;
+        const QString &before = cell(c.row, c.column);
+        if (before != c.text)
+            changes.append(Change{c.row, c.column, before, c.text});
+    }
+    const int changed = int(changes.size());
+    if (changed > 0)
+        m_undoStack.push(new DmxCellsCommand(this, std::move(changes)));
+    return changed;
+}
+
+void DmxChannelModel::writeChanges(const QList<Change> &changes, bool after, bool restoring)
+{
+    int top = dmxdoc::ChannelCount, bottom = -1, left = ColumnCount, right = -1;
+    for (const Change &c : changes) {
+        cell(c.row, c.column) = after ? c.after : c.before;
+        top = std::min(top, c.row);
+        bottom = std::max(bottom, c.row);
+        left = std::min(left, c.column);
+        right = std::max(right, c.column);
+    }
+    if (bottom < 0)
+        return;
+    const QModelIndex topLeft = index(top, left);
+    const QModelIndex bottomRight = index(bottom, right);
+    emit dataChanged(topLeft, bottomRight, {Qt::DisplayRole, Qt::EditRole});
+    if (restoring)
+        emit cellsRestored(topLeft, bottomRight);
 }
 
 void DmxChannelModel::setHeaderTexts(const QStringList &texts)
@@ -57,13 +130,7 @@ bool DmxChannelModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
         || index.column() == ChannelColumn)
         return false;
-    dmxdoc::Channel &channel = m_channels[std::size_t(index.row())];
-    QString &cell = index.column() == LevelColumn ? channel.level : channel.mnemonic;
-    const QString text = value.toString();
-    if (cell != text) {
-        cell = text;
-        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    }
+    edit({dmxgrid::Cell{index.row(), index.column(), value.toString()}});
     return true;
 }
 

@@ -30,7 +30,8 @@ std::optional<Channels> read(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    return fromDocument(xml::Document::load(path));
+    // Rows past the 512th are checked but never built.
+    return fromDocument(xml::Document::load(path, xml::ParseOptions {std::size_t(ChannelCount)}));
 }
 
 xml::Document toDocument(const std::array<Channel, ChannelCount> &channels)
@@ -46,9 +47,9 @@ xml::Document toDocument(const std::array<Channel, ChannelCount> &channels)
     return xml::Document::withRootAndComment(std::move(root), product::VersionComment);
 }
 
-void write(const QString &path, const std::array<Channel, ChannelCount> &channels)
+void write(const QString &path, const std::array<Channel, ChannelCount> &channels, const QString &projectDir)
 {
-    toDocument(channels).save(path);
+    toDocument(channels).save(path, projectDir);
 }
 
 } // namespace dmxdoc

@@ -41,7 +41,8 @@ std::optional<Channels> read(const QString &path);
 // comment.
 xml::Document toDocument(const std::array<Channel, ChannelCount> &channels);
 
-// Replaces the file atomically; throws platform::FileError.
-void write(const QString &path, const std::array<Channel, ChannelCount> &channels);
+// Replaces the file atomically; throws platform::FileError, also where the file would land
+// outside projectDir (through a symbolic link).
+void write(const QString &path, const std::array<Channel, ChannelCount> &channels, const QString &projectDir);
 
 } // namespace dmxdoc

@@ -5,11 +5,16 @@
 
 namespace dmxdoc {
 
+bool isValidLevel(QStringView level)
+{
+    const int value = platform::wholeIntegerOr(level, -1);
+    return value >= 0 && value <= 255;
+}
+
 std::optional<int> firstInvalidChannel(const std::array<Channel, ChannelCount> &channels)
 {
     for (int k = 0; k < ChannelCount; ++k) {
-        const int level = platform::wholeIntegerOr(channels[std::size_t(k)].level, -1);
-        if (level < 0 || level > 255)
+        if (!isValidLevel(channels[std::size_t(k)].level))
             return k + 1;
     }
     return std::nullopt;

@@ -2,12 +2,18 @@
 
 #include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxChannelModel.h"
+#include "dmx/DmxCsv.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/DmxValidation.h"
+#include "dmx/UDMXRamp.h"
+#include "platform/AtomicFile.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "app/UComon.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,6 +30,27 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_st
     ACG_DMX_Def_Val = new DmxChannelGrid(this);
     ACG_DMX_Def_Val->setObjectName(QStringLiteral("ACG_DMX_Def_Val"));
     ACG_DMX_Def_Val->setModel(m_model);
+    connect(ACG_DMX_Def_Val->importAction(), &QAction::triggered, this, [this] {
+        platform::runGuarded([this] {
+            if (const QString path = askForCsvFile(true); !path.isEmpty())
+                Import_CSV(path);
+        });
+    });
+    connect(ACG_DMX_Def_Val->rampAction(), &QAction::triggered, this, [this] {
+        platform::runGuarded([this] {
+            TFDMXRamp prompt(m_state, this);
+            const bool accepted = prompt.exec() == QDialog::Accepted;
+            ACG_DMX_Def_Val->setFocus();
+            if (accepted)
+                ACG_DMX_Def_Val->rampSelectedRows(prompt.firstLevel(), prompt.lastLevel());
+        });
+    });
+    connect(ACG_DMX_Def_Val->exportAction(), &QAction::triggered, this, [this] {
+        platform::runGuarded([this] {
+            if (const QString path = askForCsvFile(false); !path.isEmpty())
+                Export_CSV(path);
+        });
+    });
 
     const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);
     m_buttonBar = bar.bar;
@@ -50,6 +77,7 @@ void TFDMXDefVal::Set_Lang()
     Btn_Cancel->setAccessibleName(Btn_Cancel->text());
     m_model->setHeaderTexts({m_state.text(dmxdoc::TxtChannelHeader), m_state.text(dmxdoc::TxtLevelHeader), m_state.text(dmxdoc::TxtMnemonicHeader)});
     ACG_DMX_Def_Val->setAccessibleName(m_state.text(dmxdoc::TxtSubtitle));
+    ACG_DMX_Def_Val->setTexts(m_state.Texts);
 }
 
 void TFDMXDefVal::setVisible(bool visible)
@@ -114,6 +142,53 @@ void TFDMXDefVal::Btn_OKClick()
     ACG_DMX_Def_Val->commitOpenEditor();
     if (!Controllo_dati())
         return;
-    dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels());
+    dmxdoc::write(m_state.DmxDefaultsFile, m_model->channels(), m_state.ProjectDir);
     accept();
+}
+
+bool TFDMXDefVal::Import_CSV(const QString &path)
+{
+    ACG_DMX_Def_Val->commitOpenEditor();
+    const dmxcsv::Result read = dmxcsv::readFile(path);
+    if (const auto *failure = std::get_if<dmxcsv::Failure>(&read)) {
+        platform::messages().showError(dmxcsv::message(m_state.Texts, *failure));
+        ACG_DMX_Def_Val->setFocus();
+        return false;
+    }
+    QList<dmxgrid::Cell> cells;
+    for (const dmxcsv::Row &row : std::get<QList<dmxcsv::Row>>(read)) {
+        const int r = DmxChannelModel::rowOfChannel(row.channel);
+        cells.append({r, DmxChannelModel::LevelColumn, row.level});
+        cells.append({r, DmxChannelModel::MnemonicColumn, row.mnemonic});
+    }
+    m_model->edit(cells);
+    ACG_DMX_Def_Val->setFocus();
+    return true;
+}
+
+void TFDMXDefVal::Export_CSV(const QString &path)
+{
+    ACG_DMX_Def_Val->commitOpenEditor();
+    platform::replaceFile(path, dmxcsv::toCsv(m_model->channels()));
+}
+
+QString TFDMXDefVal::askForCsvFile(bool forImport)
+{
+    QString caption = (forImport ? ACG_DMX_Def_Val->importAction() : ACG_DMX_Def_Val->exportAction())->text();
+    if (caption.endsWith(u'\u2026'))
+        caption.chop(1);
+    QFileDialog chooser(this, caption, m_state.ProjectDir,
+                        m_state.text(dmxdoc::TxtCsvFiles) + QStringLiteral(" (*.csv *.txt)"));
+    chooser.setObjectName(QStringLiteral("CsvFileDialog"));
+    if (forImport) {
+        chooser.setAcceptMode(QFileDialog::AcceptOpen);
+        chooser.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setDefaultSuffix(QStringLiteral("csv"));
+        chooser.selectFile(QStringLiteral("DMX_Default_Values.csv"));
+    }
+    const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
+    ACG_DMX_Def_Val->setFocus();
+    return chosen ? chooser.selectedFiles().first() : QString();
 }

@@ -27,6 +27,12 @@ public:
     // selects its cell and returns false.
     bool Controllo_dati();
 
+    // Reads a CSV file of levels and mnemonics into the grid as one undo step; a file that
+    // breaks a rule is refused with the reader's message and changes nothing.
+    bool Import_CSV(const QString &path);
+    // Writes the grid, as it stands, to a CSV file (replaced atomically).
+    void Export_CSV(const QString &path);
+
     void setVisible(bool visible) override;
 
 protected:
@@ -37,6 +43,8 @@ private:
     void FormShow();
     void Btn_OKClick();
     void placeControls();
+    // Asks for the file of Import CSV… or Export CSV…; empty when the user cancels.
+    QString askForCsvFile(bool forImport);
 
     UComon &m_state;
     look::Header m_header;

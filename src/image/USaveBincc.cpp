@@ -148,11 +148,26 @@ QByteArray ImageBuilder::image() const
     return QByteArray(reinterpret_cast<const char *>(m_imageBuffer.data()), qsizetype(m_imageLength));
 }
 
+namespace {
+
+void requireImage(std::size_t length)
+{
+    if (length != ImageSize)
+        throw platform::Error(QStringLiteral("No configuration image has been built."));
+}
+
+} // namespace
+
 void ImageBuilder::Save_Bin(const QString &path) const
 {
-    if (m_imageLength != ImageSize)
-        throw platform::Error(QStringLiteral("No configuration image has been built."));
+    requireImage(m_imageLength);
     platform::replaceFile(path, image());
+}
+
+void ImageBuilder::Save_Bin(const QString &path, const QString &folder) const
+{
+    requireImage(m_imageLength);
+    platform::replaceFileInside(path, image(), folder);
 }
 
 QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile)
@@ -162,11 +177,12 @@ QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile)
     return builder.image();
 }
 
-void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile)
+void buildAndSaveImage(
+    const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile, const QString &projectDir)
 {
     ImageBuilder builder(parGenFile, dmxDefaultsFile);
     builder.Build_Bin();
-    builder.Save_Bin(imageFile);
+    builder.Save_Bin(imageFile, projectDir);
 }
 
 } // namespace image

@@ -48,6 +48,9 @@ public:
     // Replaces the file atomically with the image; throws platform::FileError (a missing
     // folder included) and leaves any earlier file as it was.
     void Save_Bin(const QString &path) const;
+    // The same, for a file that must stay inside folder (the project's): a path that leads
+    // out of it through a symbolic link is refused and nothing is written.
+    void Save_Bin(const QString &path, const QString &folder) const;
 
     const ParameterRecord &parameters() const { return m_parameters; }
     const DmxDefaultTable &dmxTable() const { return m_dmxTable; }
@@ -67,7 +70,9 @@ private:
 QByteArray buildImage(const QString &parGenFile, const QString &dmxDefaultsFile);
 
 // The Update Device build step: builds the image of the two documents and writes it to
-// imageFile. Throws platform::XmlError or platform::FileError; nothing is written then.
-void buildAndSaveImage(const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile);
+// imageFile, which must stay inside projectDir. Throws platform::XmlError or
+// platform::FileError; nothing is written then.
+void buildAndSaveImage(
+    const QString &parGenFile, const QString &dmxDefaultsFile, const QString &imageFile, const QString &projectDir);
 
 } // namespace image

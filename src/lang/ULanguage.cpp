@@ -1,10 +1,13 @@
 #include "lang/ULanguage.h"
 
+#include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/ReadFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,79 @@ QString decodeCp1252(QByteArrayView bytes)
     return out;
 }
 
+// Calls apply on each line of content: lines end with CR LF, LF or CR.
+template<typename View, typename Apply> void forEachLine(View content, Apply apply)
+{
+    qsizetype start = 0;
+    const qsizetype n = content.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || content[i] == '\n' || content[i] == '\r') {
+            apply(content.sliced(start, i - start));
+            if (i + 1 < n && content[i] == '\r' && content[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+}
+
+// The length of the UTF-8 sequence that starts with byte c (1 for anything that starts none).
+qsizetype sequenceLength(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
+
+// Whether bytes that arrive in pieces are valid UTF-8 as a whole.
+class Utf8Check
+{
+public:
+    void add(QByteArrayView piece)
+    {
+        if (!m_valid)
+            return;
+        if (!m_open.isEmpty()) { // the sequence the last piece began
+            const qsizetype missing = sequenceLength(m_open.front()) - m_open.size();
+            const qsizetype taken = std::min(missing, piece.size());
+            m_open.append(piece.first(taken));
+            piece = piece.sliced(taken);
+            if (taken < missing)
+                return;
+            m_valid = QByteArrayView(m_open).isValidUtf8();
+            m_open.clear();
+        }
+        qsizetype open = 0; // the bytes of a sequence the next piece completes
+        for (qsizetype i = 1; i <= std::min<qsizetype>(3, piece.size()); ++i) {
+            const char c = piece[piece.size() - i];
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                open = sequenceLength(c) > i ? i : 0;
+                break;
+            }
+        }
+        m_valid = m_valid && piece.first(piece.size() - open).isValidUtf8();
+        m_open = piece.last(open).toByteArray();
+    }
+    bool valid() const { return m_valid && m_open.isEmpty(); }
+
+private:
+    QByteArray m_open;
+    bool m_valid = true;
+};
+
+// An unpaired surrogate is no character: kept, it would come out of the template as a
+// replacement character or an escape, and the file would not load back to the same table.
+QString withoutLoneSurrogates(QString text)
+{
+    if (QStringView(text).isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 void TextTable::Build_Default_Texts()
@@ -47,30 +123,70 @@ void TextTable::Build_Default_Texts()
         m_texts[static_cast<std::size_t>(i)] = defaultText(i);
 }
 
-bool TextTable::Load_Language_File(const QString &path)
+bool TextTable::Load_Language_File(const QString &path, QString *failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // UTF-8, the usual case, is read in pieces and decoded a line at a time into one small
+    // buffer: a buffer of the whole file, and the whole text decoded from it, would fill three
+    // times the file's size of fresh memory, which a first load at start-up pays page by page.
+    // The encoding needs the whole file (one bad byte makes it Windows-1252): a first pass
+    // decides it.
+    try {
+        Utf8Check check;
+        QByteArray start;
+        platform::readFileInPieces(path, FileSizeLimit, [&](QByteArrayView piece) {
+            if (start.isEmpty())
+                start = piece.first(std::min<qsizetype>(3, piece.size())).toByteArray();
+            check.add(piece);
+        });
+        if (!check.valid() || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+            applyLanguageText(decodeLanguageFile(platform::readWholeFile(path, FileSizeLimit)));
+            return true;
+        }
+        // A byte-order mark inside a line is a character, as it is when the whole is decoded.
+        QStringDecoder decoder(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString decoded;
+        auto applyUtf8Line = [&](QByteArrayView line) {
+            if (decoded.size() < line.size())
+                decoded.resize(line.size());
+            const QChar *end = decoder.appendToBuffer(decoded.data(), line);
+            applyLine(QStringView(decoded.constData(), end - decoded.constData()));
+        };
+        // A line split between two pieces is gathered here. CR and LF each end a line: the
+        // empty line between the two of a CR LF is ignored like any empty line.
+        QByteArray partial;
+        bool atStart = start.startsWith("\xEF\xBB\xBF");
+        platform::readFileInPieces(path, FileSizeLimit, [&](QByteArrayView piece) {
+            if (atStart && piece.startsWith("\xEF\xBB\xBF")) // the file's byte-order mark
+                piece = piece.sliced(3);
+            atStart = false;
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                if (piece[i] != '\n' && piece[i] != '\r')
+                    continue;
+                if (partial.isEmpty()) {
+                    applyUtf8Line(piece.sliced(from, i - from));
+                } else {
+                    partial.append(piece.sliced(from, i - from));
+                    applyUtf8Line(partial);
+                    partial.clear();
+                }
+                from = i + 1;
+            }
+            partial.append(piece.sliced(from));
+        });
+        applyUtf8Line(partial);
+    } catch (const platform::FileError &e) {
+        if (failure)
+            *failure = e.text();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    applyLanguageText(decodeLanguageFile(bytes));
+    }
     return true;
 }
 
 void TextTable::applyLanguageText(QStringView content)
 {
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || content[i] == u'\n' || content[i] == u'\r') {
-            applyLine(content.mid(start, i - start));
-            if (i + 1 < n && content[i] == u'\r' && content[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
+    forEachLine(content, [this](QStringView line) { applyLine(line); });
 }
 
 void TextTable::applyLine(QStringView rawLine)
@@ -116,11 +232,11 @@ QString decodeLanguageFile(const QByteArray &bytes)
         return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
@@ -132,8 +248,9 @@ QString decodeLanguageFile(const QByteArray &bytes)
 void Load_Language(TextTable &table, const QString &languageDir, QString &languageName)
 {
     table.Build_Default_Texts();
+    // The name comes from the settings file: one that could leave LanguageDir counts as missing.
     const QString chosen = platform::joinPath(languageDir, languageName + QStringLiteral(".lng"));
-    if (QFileInfo(chosen).isFile()) {
+    if (platform::isSafeName(languageName) && QFileInfo(chosen).isFile()) {
         table.Load_Language_File(chosen);
         return;
     }

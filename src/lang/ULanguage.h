@@ -2,6 +2,8 @@
 // language files that replace them.
 #pragma once
 
+#include "platform/ReadFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,14 +15,17 @@ class TextTable
 {
 public:
     static constexpr int TextCount = 2300;
+    // The largest language file read; a whole table takes about 150 KiB.
+    static constexpr qint64 FileSizeLimit = 16 * platform::MiB;
 
     TextTable() { Build_Default_Texts(); }
 
     // Every entry back to its English default (a single blank where there is none).
     void Build_Default_Texts();
-    // Applies one language file. False when the file cannot be read; the table is then
-    // left as it was.
-    bool Load_Language_File(const QString &path);
+    // Applies one language file. False when the file cannot be read, is not a regular file
+    // or is larger than FileSizeLimit; the table is then left as it was and failure, when
+    // given, says why.
+    bool Load_Language_File(const QString &path, QString *failure = nullptr);
     // Applies the lines of a language file, already decoded, in one pass.
     void applyLanguageText(QStringView content);
 
@@ -36,12 +41,14 @@ private:
 };
 
 // Decodes a language file: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE; without
-// one the bytes are UTF-8 when they are valid UTF-8, otherwise Windows-1252.
+// one the bytes are UTF-8 when they are valid UTF-8, otherwise Windows-1252. What is not a
+// character (an unpaired surrogate, a malformed sequence) becomes U+FFFD.
 QString decodeLanguageFile(const QByteArray &bytes);
 
 // Rebuilds the defaults and applies LanguageDir/<languageName>.lng. When that file does not
-// exist, languageName becomes "English" and English.lng applies if it exists. A file that
-// exists but cannot be read leaves the defaults.
+// exist, or the name is not one a file in LanguageDir may have (see platform::isSafeName),
+// languageName becomes "English" and English.lng applies if it exists. A file that exists but
+// cannot be read leaves the defaults.
 void Load_Language(TextTable &table, const QString &languageDir, QString &languageName);
 
 // The language-file form of one entry, which loads back to the same text.

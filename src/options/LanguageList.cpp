@@ -1,5 +1,7 @@
 #include "options/LanguageList.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -42,7 +44,9 @@ QStringList listLanguageFiles(const QStringList &languageDirs)
             if (seen.contains(entry.fileName()))
                 continue;
             here.insert(entry.fileName());
-            if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension))
+            // A name the loader would refuse could be chosen but never load.
+            if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension)
+                && platform::isSafeName(languageNameOf(entry.fileName())))
                 names.append(entry.fileName());
         }
         seen.unite(here);

@@ -12,8 +12,9 @@ inline constexpr int LanguagesPerPage = 6;
 // The file names ("Italiano.lng") of the language files in languageDir, sorted ignoring case.
 // Only regular files (or links to them) named "*.lng" count, and only while some write
 // permission bit (owner, group or other) is set: a read-only file is left out whoever looks,
-// root included. Directories, devices, pipes and sockets are left out. A missing folder
-// gives an empty list.
+// root included. Directories, devices, pipes and sockets are left out, and so are files whose
+// language name the loader refuses (platform::isSafeName: a hidden file, for one). A missing
+// folder gives an empty list.
 QStringList listLanguageFiles(const QString &languageDir);
 // The same over several folders, the first overriding the later ones by name: a file name
 // that an earlier folder holds in any form (listed or not) is not taken from a later one.

@@ -2,13 +2,14 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/XmlSkim.h"
 
 #include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace xml {
 
@@ -55,7 +56,7 @@ Node &Node::appendTextElement(QString childName, QString content)
 {
     Node &e = appendElement(std::move(childName));
     if (!content.isEmpty())
-        e.children.push_back(Node{NodeType::Text, {}, std::move(content), {}, {}});
+        e.children.push_back(Node(NodeType::Text, QString(), std::move(content)));
     return e;
 }
 
@@ -78,26 +79,34 @@ std::optional<QString> childText(const Node *parent, QStringView name)
     return e ? e->text() : std::nullopt;
 }
 
+Node::~Node()
+{
+    if (children.empty())
+        return;
+    std::vector<Node> pending = std::move(children);
+    while (!pending.empty()) {
+        if (pending.back().children.empty()) {
+            pending.pop_back(); // a leaf goes at once
+            continue;
+        }
+        Node last = std::move(pending.back());
+        pending.pop_back();
+        // Its children move up to the list; what is left of them has no children of its own.
+        std::move(last.children.begin(), last.children.end(), std::back_inserter(pending));
+    }
+}
+
 namespace {
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
 
 bool isWhitespaceText(const Node &n)
 {
-    return n.type == NodeType::Text
-        && std::all_of(n.value.cbegin(), n.value.cend(), [](QChar c) {
-               return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-           });
-}
-
-// Whitespace between markup is layout, not content: drop whitespace-only text beside any
-// other kind of node, keep it where it is all the element holds.
-void dropLayoutWhitespace(Node &element)
-{
-    const bool mixed = std::any_of(element.children.cbegin(), element.children.cend(), [](const Node &c) {
-        return c.type != NodeType::Text && c.type != NodeType::CData;
-    });
-    if (!mixed)
-        return;
-    std::erase_if(element.children, isWhitespaceText);
+    return n.type == NodeType::Text && isBlank(n.value);
 }
 
 [[noreturn]] void throwParseError(const QXmlStreamReader &reader, const QString &sourceName, const QString &message)
@@ -110,13 +119,211 @@ void dropLayoutWhitespace(Node &element)
                                  .arg(reader.columnNumber()));
 }
 
-void appendText(std::vector<Node> &siblings, NodeType type, const QString &text)
+// Element and attribute names repeat row after row: one shared copy of each.
+class NameCache
 {
-    // The reader may split one run of text around entity references: join it again.
-    if (type == NodeType::Text && !siblings.empty() && siblings.back().type == NodeType::Text)
-        siblings.back().value += text;
-    else
-        siblings.push_back(Node{type, {}, text, {}, {}});
+public:
+    QString get(QStringView name)
+    {
+        for (const QString &known : m_names) {
+            if (known == name)
+                return known;
+        }
+        QString added = name.toString();
+        if (m_names.size() < Capacity)
+            m_names.push_back(added);
+        return added;
+    }
+
+private:
+    static constexpr std::size_t Capacity = 64;
+    std::vector<QString> m_names;
+};
+
+// Builds the node tree from the reader's tokens.
+class TreeBuilder
+{
+public:
+    TreeBuilder(
+        QXmlStreamReader &reader, const QString &sourceName, const ParseOptions &options, std::vector<Node> &topLevel)
+        : m_reader(reader)
+        , m_sourceName(sourceName)
+        , m_rootLimit(options.rootChildren)
+        , m_topLevel(topLevel)
+    { }
+
+    void run()
+    {
+        while (!m_reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (token != QXmlStreamReader::Characters)
+                m_blankPending = false;
+            switch (token) {
+            case QXmlStreamReader::DTD:
+                fail(QStringLiteral("a document type declaration is not accepted"));
+            case QXmlStreamReader::StartElement:
+                startElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (m_skipped > 0)
+                    --m_skipped;
+                else
+                    m_open.pop_back();
+                break;
+            case QXmlStreamReader::Characters:
+                characters();
+                break;
+            case QXmlStreamReader::Comment:
+                if (admitMarkup())
+                    siblings().push_back(Node(NodeType::Comment, QString(), m_reader.text().toString()));
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                if (admitMarkup())
+                    siblings().push_back(
+                        Node(NodeType::ProcessingInstruction, m_reader.processingInstructionTarget().toString(),
+                            m_reader.processingInstructionData().toString()));
+                break;
+            default:
+                break; // the declaration (StartDocument) and EndDocument are not nodes
+            }
+        }
+        if (m_reader.hasError())
+            fail(m_reader.errorString());
+    }
+
+private:
+    struct OpenElement
+    {
+        Node *node;
+        bool mixed; // holds a child other than text
+    };
+
+    [[noreturn]] void fail(const QString &message) const { throwParseError(m_reader, m_sourceName, message); }
+
+    std::vector<Node> &siblings() { return m_open.empty() ? m_topLevel : m_open.back().node->children; }
+
+    // Whether a new child of the current element is built. Under the root only as many as
+    // the options allow, whitespace-only text not counted; once one is left out, so is
+    // every later one.
+    bool admit()
+    {
+        if (m_skipped > 0)
+            return false;
+        if (m_open.size() != 1 || m_rootLimit == std::numeric_limits<std::size_t>::max())
+            return true;
+        if (m_rootFull)
+            return false;
+        const std::vector<Node> &children = m_open.front().node->children;
+        const std::size_t counted = m_rootCounted + (children.empty() || isWhitespaceText(children.back()) ? 0 : 1);
+        if (counted >= m_rootLimit) {
+            m_rootFull = true;
+            return false;
+        }
+        m_rootCounted = counted; // the present last child is settled once another follows
+        return true;
+    }
+
+    // Whether a new child other than text is built. Such a child, built or not, makes the
+    // element's whitespace-only text layout, not content.
+    bool admitMarkup()
+    {
+        if (m_skipped > 0)
+            return false;
+        const bool admitted = admit();
+        if (!m_open.empty() && !m_open.back().mixed) {
+            std::vector<Node> &list = siblings();
+            std::erase_if(list, isWhitespaceText);
+            m_open.back().mixed = true;
+            if (m_open.size() == 1 && m_rootLimit != std::numeric_limits<std::size_t>::max())
+                list.reserve(std::min<std::size_t>(m_rootLimit, 4096));
+        }
+        return admitted;
+    }
+
+    void startElement()
+    {
+        if (m_open.size() + std::size_t(m_skipped) >= std::size_t(DepthLimit))
+            fail(QStringLiteral("elements are nested deeper than %1 levels").arg(DepthLimit));
+        if (!admitMarkup()) {
+            ++m_skipped;
+            return;
+        }
+        Node element(NodeType::Element, m_names.get(m_reader.qualifiedName()));
+        // The reader reports namespace declarations apart from the attributes; they are
+        // attributes of the document all the same, and a prefixed name written without its
+        // declaration could not be read again.
+        for (const QXmlStreamNamespaceDeclaration &d : m_reader.namespaceDeclarations()) {
+            const QString prefix = d.prefix().toString();
+            element.attributes.emplace_back(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
+                d.namespaceUri().toString());
+        }
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        for (const QXmlStreamAttribute &a : attributes)
+            element.attributes.emplace_back(m_names.get(a.qualifiedName()), a.value().toString());
+        std::vector<Node> &list = siblings();
+        list.push_back(std::move(element));
+        m_open.push_back({&list.back(), false});
+    }
+
+    void characters()
+    {
+        if (m_open.empty() || m_skipped > 0)
+            return; // only whitespace can stand outside the root
+        std::vector<Node> &list = siblings();
+        if (m_reader.isCDATA()) {
+            m_blankPending = false;
+            if (admit())
+                list.push_back(Node(NodeType::CData, QString(), m_reader.text().toString()));
+            return;
+        }
+        // The reader may split one run of text around entity references: join it again.
+        if (!list.empty() && list.back().type == NodeType::Text && !m_rootFull) {
+            list.back().value += m_reader.text();
+            return;
+        }
+        // Whitespace beside markup is layout, dropped unless text follows it directly.
+        if (m_open.back().mixed && isBlank(m_reader.text())) {
+            if (!m_blankPending)
+                m_blank.truncate(0);
+            m_blank += m_reader.text();
+            m_blankPending = true;
+            return;
+        }
+        if (!admit())
+            return;
+        QString text;
+        if (m_blankPending)
+            text = m_blank + m_reader.text().toString();
+        else
+            text = m_reader.text().toString();
+        m_blankPending = false;
+        list.push_back(Node(NodeType::Text, QString(), std::move(text)));
+    }
+
+    QXmlStreamReader &m_reader;
+    const QString &m_sourceName;
+    const std::size_t m_rootLimit;
+    std::vector<Node> &m_topLevel;
+    std::vector<OpenElement> m_open; // the elements being built, innermost last
+    int m_skipped = 0; // open elements left out: a child of the root past the limit, and inside it
+    std::size_t m_rootCounted = 0; // children of the root before its last one, whitespace-only text not counted
+    bool m_rootFull = false;
+    QString m_blank;
+    bool m_blankPending = false;
+    NameCache m_names;
+};
+
+// The writer puts a carriage return into element text as it stands, and every reader turns
+// it into a line feed: a character reference keeps the value.
+void writeText(QXmlStreamWriter &w, const QString &text)
+{
+    qsizetype start = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', start)) {
+        w.writeCharacters(text.sliced(start, cr - start));
+        w.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+    w.writeCharacters(start == 0 ? text : text.sliced(start));
 }
 
 void writeNode(QXmlStreamWriter &w, const Node &n)
@@ -131,7 +338,7 @@ void writeNode(QXmlStreamWriter &w, const Node &n)
         w.writeEndElement();
         break;
     case NodeType::Text:
-        w.writeCharacters(n.value);
+        writeText(w, n.value);
         break;
     case NodeType::CData:
         w.writeCDATA(n.value);
@@ -147,64 +354,29 @@ void writeNode(QXmlStreamWriter &w, const Node &n)
 
 } // namespace
 
-Document Document::parse(const QByteArray &bytes, const QString &sourceName)
+Document Document::parse(const QByteArray &bytes, const QString &sourceName, const ParseOptions &options)
 {
+    // A large document whose reader keeps a few children of the root: a quick scan, certain
+    // that the whole is well-formed, cuts the rest out before Qt's reader sees it.
+    constexpr qsizetype SkimFrom = 256 * 1024; // below this the scan costs more than it saves
+    std::optional<QByteArray> cut;
+    if (options.rootChildren != std::numeric_limits<std::size_t>::max() && bytes.size() > SkimFrom)
+        cut = withoutLaterRootChildren(bytes, options.rootChildren);
     Document doc;
-    QXmlStreamReader reader(bytes);
-    std::vector<Node *> open; // the elements being read, innermost last
-    auto siblings = [&]() -> std::vector<Node> & { return open.empty() ? doc.m_topLevel : open.back()->children; };
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            throwParseError(reader, sourceName, QStringLiteral("a document type declaration is not accepted"));
-        case QXmlStreamReader::StartElement: {
-            Node e = Node::element(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute &a : reader.attributes())
-                e.attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
-            auto &list = siblings();
-            list.push_back(std::move(e));
-            open.push_back(&list.back());
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            dropLayoutWhitespace(*open.back());
-            open.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            if (open.empty())
-                break; // only whitespace can stand outside the root
-            appendText(siblings(), reader.isCDATA() ? NodeType::CData : NodeType::Text, reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            siblings().push_back(Node{NodeType::Comment, {}, reader.text().toString(), {}, {}});
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            siblings().push_back(Node{NodeType::ProcessingInstruction, reader.processingInstructionTarget().toString(),
-                                      reader.processingInstructionData().toString(), {}, {}});
-            break;
-        default:
-            break; // the declaration (StartDocument) and EndDocument are not nodes
-        }
-    }
-    if (reader.hasError())
-        throwParseError(reader, sourceName, reader.errorString());
+    QXmlStreamReader reader(cut ? *cut : bytes);
+    TreeBuilder(reader, sourceName, options, doc.m_topLevel).run();
     return doc;
 }
 
-Document Document::load(const QString &path)
+Document Document::load(const QString &path, const ParseOptions &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": %2")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parse(file.readAll(), path);
+    return parse(platform::readWholeFile(path, DocumentSizeLimit), path, options);
 }
 
 Document Document::withRootAndComment(Node root, QString comment)
 {
     Document doc = withRoot(std::move(root));
-    doc.m_topLevel.push_back(Node{NodeType::Comment, {}, std::move(comment), {}, {}});
+    doc.m_topLevel.push_back(Node(NodeType::Comment, QString(), std::move(comment)));
     return doc;
 }
 
@@ -237,9 +409,9 @@ QByteArray Document::serialize(Layout layout) const
     return out;
 }
 
-void Document::save(const QString &path, Layout layout) const
+void Document::save(const QString &path, const QString &folder, Layout layout) const
 {
-    platform::replaceFile(path, serialize(layout));
+    platform::replaceFileInside(path, serialize(layout), folder);
 }
 
 } // namespace xml

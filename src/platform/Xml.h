@@ -4,9 +4,12 @@
 // document as its root followed by one top-level comment, with no declaration.
 #pragma once
 
+#include "platform/ReadFile.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,15 +22,33 @@ enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction };
 // file's format says "without indentation" (the settings file).
 enum class Layout { Indented, Compact };
 
+// The largest document or settings file read (real ones are a few dozen KiB), and the
+// deepest nesting of elements accepted (real documents are three levels deep).
+inline constexpr qint64 DocumentSizeLimit = 4 * platform::MiB;
+inline constexpr int DepthLimit = 64;
+
 struct Node
 {
+    Node() = default;
+    Node(NodeType nodeType, QString nodeName, QString nodeValue = QString())
+        : type(nodeType)
+        , name(std::move(nodeName))
+        , value(std::move(nodeValue))
+    { }
+    Node(const Node &) = default;
+    Node(Node &&) noexcept = default;
+    Node &operator=(const Node &) = default;
+    Node &operator=(Node &&) noexcept = default;
+    // Takes the tree apart level by level: no depth of nesting can exhaust the stack.
+    ~Node();
+
     NodeType type = NodeType::Element;
     QString name;  // element name or processing-instruction target
     QString value; // text, comment or processing-instruction data
     std::vector<std::pair<QString, QString>> attributes; // in document order
     std::vector<Node> children;
 
-    static Node element(QString name) { return Node{NodeType::Element, std::move(name), {}, {}, {}}; }
+    static Node element(QString name) { return Node(NodeType::Element, std::move(name)); }
 
     bool isElement() const { return type == NodeType::Element; }
 
@@ -51,16 +72,27 @@ struct Node
     void setAttribute(QString attributeName, QString attributeValue);
 };
 
+struct ParseOptions
+{
+    // How many children of the root the tree keeps, whitespace between markup not counted.
+    // The children after them are still read and checked, but never built: a reader that
+    // looks at the first few rows does not pay for a document of a hundred thousand.
+    std::size_t rootChildren = std::numeric_limits<std::size_t>::max();
+};
+
 class Document
 {
 public:
-    // Parses a document. A document that is not well-formed, or that has a DTD (entity
-    // declarations are never expanded), throws platform::XmlError with the parser's message.
-    // The XML declaration is not a node; whitespace between markup does not count as a
-    // node, but the whitespace that makes up an element's whole content is kept.
-    static Document parse(const QByteArray &bytes, const QString &sourceName = QString());
-    // Reads and parses a file; an unreadable file throws platform::FileError.
-    static Document load(const QString &path);
+    // Parses a document. A document that is not well-formed, that has a DTD (entity
+    // declarations are never expanded) or that nests elements deeper than DepthLimit throws
+    // platform::XmlError with the reason. The XML declaration is not a node; whitespace
+    // between markup does not count as a node, but the whitespace that makes up an element's
+    // whole content is kept.
+    static Document parse(
+        const QByteArray &bytes, const QString &sourceName = QString(), const ParseOptions &options = {});
+    // Reads and parses a regular file of at most DocumentSizeLimit bytes; a file that cannot
+    // be read, is not a regular file or is larger throws platform::FileError.
+    static Document load(const QString &path, const ParseOptions &options = {});
 
     // A document whose top level is the root element followed by the comment.
     static Document withRootAndComment(Node root, QString comment);
@@ -74,8 +106,9 @@ public:
     // UTF-8, without an XML declaration. A value holding a character that XML cannot
     // contain throws platform::Error.
     QByteArray serialize(Layout layout = Layout::Indented) const;
-    // Replaces the file atomically; throws platform::FileError.
-    void save(const QString &path, Layout layout = Layout::Indented) const;
+    // Replaces the file atomically where it stays inside folder (see
+    // platform::replaceFileInside); throws platform::FileError.
+    void save(const QString &path, const QString &folder, Layout layout = Layout::Indented) const;
 
 private:
     std::vector<Node> m_topLevel;

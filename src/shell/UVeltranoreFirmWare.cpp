@@ -373,7 +373,7 @@ void TFVeltranoreFirmWare::Update_Device()
 {
     // A malformed document or a failed write ends the step here, through the guard: the
     // update never starts from a stale or missing image.
-    image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath());
+    image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath(), m_state.ProjectDir);
     dialog(m_bootTcp, LanguageOrder::BootTCP).exec();
 }
 

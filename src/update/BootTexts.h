@@ -1,5 +1,5 @@
-// The texts of the Update Device dialog, by text-table index; veltrano-cli prints the same
-// verdicts.
+// The texts of the Update Device dialog and its device chooser, by text-table index;
+// veltrano-cli prints the same verdicts.
 #pragma once
 
 namespace boottcp {
@@ -21,6 +21,22 @@ enum Text {
     TxtDeviceNotFound = 1713,
     TxtCheckAddress = 1714,
     TxtNotFoundInNetwork = 1715,
+    // Finding converters by EtherNet/IP, and the identity of the one that answered the ping.
+    TxtFind = 1716,
+    TxtFindHint = 1717,
+    TxtNoEnipAnswer = 1718,
+    TxtAskingIdentity = 1719,
+    TxtSerialNumberIs = 1720, // followed directly by the serial number in hexadecimal
+    TxtChooserTitle = 1721,
+    TxtSearching = 1722,
+    TxtPickDevice = 1723,
+    TxtNoDeviceAnswered = 1724,
+    TxtSearchFailed = 1725,
+    TxtColumnAddress = 1726,
+    TxtColumnProductName = 1727,
+    TxtColumnSerialNumber = 1728,
+    TxtUseAddress = 1729,
+    TxtSearchAgain = 1730,
 };
 
 // The device's document code, after the address prompt; never translated.

@@ -1,12 +1,14 @@
 #include "update/UBootTCP.h"
 
 #include "app/UComon.h"
+#include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
 #include "platform/ui/Look.h"
 #include "update/BootTexts.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"
+#include "update/UFindDevice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -25,7 +28,9 @@ using namespace boottcp;
 namespace {
 
 constexpr int ClientWidth = 350;
-constexpr int ClientHeight = 233;
+// Page 1 grows downwards by a row under Ping for Find, and the identity line under the
+// verdict; every control keeps its place, the button bar moves down with the row.
+constexpr int Page1ClientHeight = 267;
 // Page 2 grows downwards by a band under the options that shows the tool's command line;
 // every control of the two pages keeps its place, the button bar moves down with the band.
 constexpr int Page2ClientHeight = 362;
@@ -37,6 +42,10 @@ constexpr int DotLefts[] = {83, 139, 195};
 constexpr int DotTop = 105;
 constexpr QSize OptionSize{290, 17};
 constexpr int BandWidth = ClientWidth - 32;
+
+constexpr QRect FindGeometry(35, 189, 110, 28);
+constexpr QPoint IdentityPos(151, 181);
+constexpr QSize IdentitySize(ClientWidth - 151 - 8, 32);
 
 const QColor VerdictFound(0, 128, 0);
 const QColor VerdictNotFound(255, 0, 0);
@@ -117,12 +126,15 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     Btn_Update = look::makePictureButton(P_Buttons, "Btn_Update", QRect(16, 6, 228, 28), look::Icon::UpdateDevice,
                                          look::Hover::SkyBlue);
     look::onClicked(Btn_Ping, this, [this] { Btn_PingClick(); });
+    look::onClicked(Btn_Find, this, [this] { Btn_FindClick(); });
+    m_finder = new TFFindDevice(m_state, this);
+    connect(m_finder, &QDialog::accepted, this, [this] { platform::runGuarded([this] { Device_Chosen(); }); });
     look::onClicked(Btn_Next, this, [this] { Btn_NextClick(); });
     look::onClicked(Btn_Cancel, this, [this] { reject(); });
     look::onClicked(Btn_Update, this, [this] { Btn_UpdateClick(); });
 
-    QWidget *const order[] = {E_IP[0],  E_IP[1],     E_IP[2],      E_IP[3], Btn_Ping,     Btn_Cancel,     Btn_Next,
-                              CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, E_Command_Line, Btn_Update};
+    QWidget *const order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, Btn_Find, Btn_Cancel, Btn_Next, CB_Firmware,
+        CB_Read_Firm, CB_Conf, CB_Read_Conf, E_Command_Line, Btn_Update};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -147,6 +159,12 @@ void TFBootTCP::createPage1()
     L_Ping = look::makeLabel(this, "L_Ping", {16, 136});
     Btn_Ping = look::makePictureButton(this, "Btn_Ping", QRect(35, 155, 110, 28), look::Icon::Communication);
     LPing = look::makeLabel(this, "LPing", {151, 163});
+
+    Btn_Find = look::makePictureButton(this, "Btn_Find", FindGeometry, look::Icon::Web);
+    L_Identity = look::makeLabel(this, "L_Identity", IdentityPos);
+    L_Identity->setWordWrap(true);
+    L_Identity->setFixedSize(IdentitySize);
+    L_Identity->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TFBootTCP::createPage2()
@@ -197,6 +215,10 @@ void TFBootTCP::Set_Lang()
         E_IP[i]->setAccessibleName(prompt.simplified() + u' ' + QString::number(i + 1));
 
     Btn_Ping->setText(s.text(TxtPing));
+    Btn_Find->setText(s.text(TxtFind));
+    Btn_Find->setToolTip(s.text(TxtFindHint));
+    showIdentity();
+    m_finder->Set_Lang();
     Btn_Cancel->setText(s.text(TxtCancel));
     Btn_Next->setText(s.text(TxtNext));
     CB_Firmware->setText(s.text(TxtFirmware));
@@ -219,6 +241,7 @@ void TFBootTCP::FormShow()
     showPage(1);
     LPing->clear();
     LPing->setToolTip(QString());
+    clearIdentity();
     const IpParts last = Valid_IP(m_state.LastIpAddress);
     if (!m_state.LastIpAddress.isEmpty() && last.valid) {
         for (std::size_t i = 0; i < 4; ++i)
@@ -237,9 +260,8 @@ void TFBootTCP::FormShow()
 void TFBootTCP::showPage(int page)
 {
     const bool first = page == 1;
-    for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], m_dots[0],
-                                                        m_dots[1], m_dots[2], L_Ping, Btn_Ping, LPing, Btn_Cancel,
-                                                        Btn_Next})
+    for (QWidget *w : std::initializer_list<QWidget *> {L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], m_dots[0],
+             m_dots[1], m_dots[2], L_Ping, Btn_Ping, LPing, Btn_Find, L_Identity, Btn_Cancel, Btn_Next})
         w->setVisible(first);
     for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
                                                         L_Command_Line, E_Command_Line, Btn_Update})
@@ -247,7 +269,7 @@ void TFBootTCP::showPage(int page)
     L_Missing_Files->hide();
     L_Tool_Running->hide();
 
-    const int height = first ? ClientHeight : Page2ClientHeight;
+    const int height = first ? Page1ClientHeight : Page2ClientHeight;
     setFixedSize(ClientWidth, height);
     P_Buttons->setGeometry(0, height - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
 }
@@ -298,6 +320,7 @@ void TFBootTCP::Btn_PingClick()
         return;
     m_pinging = true;
     Esegui_Ping = false;
+    clearIdentity();
     setCursor(Qt::BusyCursor);
     const PingResult result = Ping_Device(joinOctets(octets()), [this] { return !isVisible(); });
     unsetCursor();
@@ -310,10 +333,111 @@ void TFBootTCP::Btn_PingClick()
     LPing->setToolTip(result.error);
     setTextColour(LPing, Esegui_Ping ? VerdictFound : VerdictNotFound);
     look::fitLabel(LPing);
-    if (Esegui_Ping)
+    if (Esegui_Ping) {
         Btn_Next->setDefault(true);
-    else
+        Ask_Identity();
+    } else {
         Btn_Ping->setDefault(true);
+    }
+}
+
+void TFBootTCP::Btn_FindClick()
+{
+    if (m_pinging)
+        return;
+    m_finder->Find();
+}
+
+void TFBootTCP::Device_Chosen()
+{
+    const std::optional<platform::Ipv4Address> chosen = m_finder->chosenAddress();
+    if (!chosen)
+        return;
+    const QStringList octets = platform::ipv4Text(*chosen).split(u'.');
+    for (std::size_t i = 0; i < 4; ++i)
+        E_IP[i]->setText(octets[qsizetype(i)]);
+    // Answering ListIdentity is not answering a ping: Next waits for one at this address.
+    Esegui_Ping = false;
+    LPing->clear();
+    LPing->setToolTip(QString());
+    clearIdentity();
+    Btn_Ping->setDefault(true);
+    Btn_Ping->setFocus(Qt::OtherFocusReason);
+}
+
+void TFBootTCP::Ask_Identity()
+{
+    const unsigned question = ++m_identityQuestion;
+    m_identity = DiscoveryResult();
+    const QString address = joinOctets(octets());
+    const std::optional<platform::Ipv4Address> host = platform::parseIpv4(address);
+    if (!host) {
+        // A name that resolved answers a ping, but only addresses are asked.
+        m_identity.error = QStringLiteral("\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP "
+                                          "identity.")
+                               .arg(address);
+        m_identityLine = IdentityLine::Answered;
+        showIdentity();
+        return;
+    }
+    m_identityHost = *host;
+    m_identityLine = IdentityLine::Asking;
+    showIdentity();
+    const QPointer<TFBootTCP> self(this);
+    DiscoveryQuery query;
+    query.hosts = {*host};
+    discovery().discover(query, [self, question](const DiscoveryResult &result) {
+        if (!self || self->m_identityQuestion != question)
+            return;
+        self->m_identity = result;
+        self->m_identityLine = IdentityLine::Answered;
+        self->showIdentity();
+    });
+}
+
+void TFBootTCP::clearIdentity()
+{
+    ++m_identityQuestion;
+    m_identityLine = IdentityLine::Empty;
+    m_identity = DiscoveryResult();
+    showIdentity();
+}
+
+void TFBootTCP::showIdentity()
+{
+    QString text;
+    QStringList details;
+    switch (m_identityLine) {
+    case IdentityLine::Empty:
+        break;
+    case IdentityLine::Asking:
+        text = m_state.text(TxtAskingIdentity);
+        break;
+    case IdentityLine::Answered: {
+        const auto &devices = m_identity.devices;
+        const auto it = std::find_if(
+            devices.begin(), devices.end(), [this](const FoundDevice &d) { return d.address == m_identityHost; });
+        if (it != devices.end()) {
+            const Identity &id = it->identity;
+            text = id.productName + u'\n' + m_state.text(TxtSerialNumberIs) + id.serialHex();
+            details << QStringLiteral("%1: vendor %2, device type %3, product code %4, revision %5, state %6")
+                           .arg(platform::ipv4Text(it->address))
+                           .arg(id.vendorId)
+                           .arg(id.deviceType)
+                           .arg(id.productCode)
+                           .arg(id.revision())
+                           .arg(id.state);
+        } else {
+            text = m_state.text(TxtNoEnipAnswer);
+        }
+        if (!m_identity.error.isEmpty())
+            details << m_identity.error;
+        details << m_identity.notes;
+        break;
+    }
+    }
+    L_Identity->setText(text);
+    L_Identity->setToolTip(details.join(u'\n'));
 }
 
 void TFBootTCP::Btn_NextClick()

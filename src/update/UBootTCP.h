@@ -1,7 +1,9 @@
-// The Update Device dialog: finds the converter by ICMP echo (page 1), then starts the
-// maker's update tool with the chosen options (page 2).
+// The Update Device dialog: finds the converter by ICMP echo, or by EtherNet/IP among the
+// devices on the local networks, and shows who answered (page 1), then starts the maker's
+// update tool with the chosen options (page 2).
 #pragma once
 
+#include "update/Discovery.h"
 #include "update/ToolCommand.h"
 
 #include <QDialog>
@@ -13,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TFFindDevice;
 struct UComon;
 
 class TFBootTCP : public QDialog
@@ -36,6 +39,14 @@ private:
     void createPage2();
     void FormShow();
     void Btn_PingClick();
+    void Btn_FindClick();
+    // Fills the boxes with the address picked in the chooser.
+    void Device_Chosen();
+    // Asks the address that answered the ping for its EtherNet/IP identity.
+    void Ask_Identity();
+    // The identity line under the verdict, for the answer as it stands.
+    void showIdentity();
+    void clearIdentity();
     void Btn_NextClick();
     void Btn_UpdateClick();
     // The "." key of E_IP1 to E_IP3; true when the key was swallowed.
@@ -50,6 +61,12 @@ private:
     // True once the last ping found the device; Next is refused while it is false.
     bool Esegui_Ping = false;
     bool m_pinging = false;
+    // Each identity question has a number; an answer to an earlier one is dropped.
+    unsigned m_identityQuestion = 0;
+    enum class IdentityLine { Empty, Asking, Answered };
+    IdentityLine m_identityLine = IdentityLine::Empty;
+    platform::Ipv4Address m_identityHost = 0;
+    boottcp::DiscoveryResult m_identity;
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
@@ -61,6 +78,9 @@ private:
     QLabel *L_Ping = nullptr;
     QPushButton *Btn_Ping = nullptr;
     QLabel *LPing = nullptr;
+    QPushButton *Btn_Find = nullptr;
+    QLabel *L_Identity = nullptr;
+    TFFindDevice *m_finder = nullptr;
 
     QLabel *L_Options = nullptr;
     QCheckBox *CB_Firmware = nullptr;

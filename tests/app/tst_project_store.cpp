@@ -31,7 +31,12 @@ void TestProjectStore::createRefusals_data()
     QTest::newRow("empty") << "" << 107;
     QTest::newRow("exists") << "Demo" << 106;
     QTest::newRow("exists in other case") << "DEMO" << 106;
-    QTest::newRow("hidden folder exists") << ".cache" << 106;
+    QTest::newRow("exists in another normal form") << "Bu\u0308hne" << 106;
+    QTest::newRow("exists in another form and case") << "BU\u0308HNE" << 106;
+    QTest::newRow("hidden folder exists") << ".cache" << 105;
+    QTest::newRow("leading dot") << ".x" << 105;
+    QTest::newRow("three dots") << "..." << 105;
+    QTest::newRow("unpaired surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << 105;
     QTest::newRow("parent path") << "../x" << 105;
     QTest::newRow("absolute path") << "/tmp/x" << 105;
     QTest::newRow("backslash") << "a\\b" << 105;
@@ -51,6 +56,7 @@ void TestProjectStore::createRefusals()
     TempExeDir exe;
     const QString projectsDir = exe.filePath(QStringLiteral("PROJECTS"));
     QDir().mkpath(projectsDir + QStringLiteral("/Demo"));
+    QDir().mkpath(projectsDir + QStringLiteral("/B\u00FChne"));
     QDir().mkpath(projectsDir + QStringLiteral("/.cache"));
     exe.write(QStringLiteral("PROJECTS/notes.txt"), "not a project");
     const QStringList before = QDir(exe.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -61,7 +67,8 @@ void TestProjectStore::createRefusals()
     // Nothing appears beside PROJECTS, nor inside it.
     QCOMPARE(QDir(exe.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(QDir(projectsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList({QStringLiteral(".cache"), QStringLiteral("Demo"), QStringLiteral("notes.txt")}));
+        QStringList({QStringLiteral(".cache"), QStringLiteral("B\u00FChne"), QStringLiteral("Demo"),
+            QStringLiteral("notes.txt")}));
 }
 
 void TestProjectStore::createMakesFolderWithEmptyBin()

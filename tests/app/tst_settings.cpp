@@ -167,7 +167,7 @@ void TestSettings::writesTheWholeTreeInOrderWithoutIndentation()
 {
     testsupport::TempExeDir dir;
     const QString path = dir.filePath(QStringLiteral("Veltrano.xml"));
-    settings::write(path, values("Plant", "192.168.2.205", "English", "1001"));
+    settings::write(path, values("Plant", "192.168.2.205", "English", "1001"), dir.path());
     QCOMPARE(testsupport::readFile(path),
         QByteArray("<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj>"
                    "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
@@ -183,7 +183,7 @@ void TestSettings::writingDropsWhatTheFileHeldBeyondTheTree()
     const QString path = dir.write(QStringLiteral("Veltrano.xml"),
         "<Mine><extra>x</extra><lastproj><projectname>P</projectname></lastproj></Mine>"
         "<!--note-->");
-    settings::write(path, settings::read(path));
+    settings::write(path, settings::read(path), dir.path());
     const QByteArray written = testsupport::readFile(path);
     QVERIFY(written.startsWith("<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"));
     QVERIFY(!written.contains("extra"));
@@ -195,9 +195,9 @@ void TestSettings::valuesSurviveAWriteAndARead()
     testsupport::TempExeDir dir;
     const QString path = dir.filePath(QStringLiteral("Veltrano.xml"));
     const Values awkward = values(u" Caf\u00E9 & <Bar> \u00B6 "_qs, "", u"\u65E5\u672C\u8A9E"_qs, "0110");
-    settings::write(path, awkward);
+    settings::write(path, awkward, dir.path());
     QVERIFY(settings::read(path) == awkward);
-    settings::write(path, Values {});
+    settings::write(path, Values {}, dir.path());
     QVERIFY(settings::read(path) == Values {});
 }
 
@@ -205,12 +205,21 @@ void TestSettings::failedWriteThrowsAndKeepsThePreviousFile()
 {
     testsupport::TempExeDir dir;
     const QString path = dir.filePath(QStringLiteral("PROJECTS/missing/Veltrano.xml"));
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, settings::write(path, Values {}));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, settings::write(path, Values {}, dir.path()));
 
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Veltrano.xml")));
     const QString folderInTheWay = dir.filePath(QStringLiteral("Veltrano.xml"));
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, settings::write(folderInTheWay, Values {}));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, settings::write(folderInTheWay, Values {}, dir.path()));
     QVERIFY(QFileInfo(folderInTheWay).isDir());
+
+    // A settings file that links out of the executable's folder is refused, the file outside kept.
+    testsupport::TempExeDir elsewhere;
+    const QString outside = elsewhere.write(QStringLiteral("victim.xml"), "keep");
+    const QString linked = dir.filePath(QStringLiteral("PROJECTS/Veltrano.xml"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("PROJECTS"))));
+    QVERIFY(QFile::link(outside, linked));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, settings::write(linked, Values {}, dir.path()));
+    QCOMPARE(testsupport::readFile(outside), QByteArray("keep"));
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

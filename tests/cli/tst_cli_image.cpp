@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace imagetest;
 
 namespace {
@@ -47,6 +49,9 @@ private slots:
     void buildImageWritesWhatUpdateDeviceWrites();
     void buildImageFailsWithoutWriting_data();
     void buildImageFailsWithoutWriting();
+    void buildImageStaysInTheProject_data();
+    void buildImageStaysInTheProject();
+    void buildImageOnAFullDisk();
     void wrongUse_data();
     void wrongUse();
     void helpForEachCommand_data();
@@ -65,7 +70,7 @@ void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
     ProjectFixture p;
     p.writeParGenValues({{"EtherNetIP_IP4", "77"}, {"DMX_DMX", "0"}, {"DMX_Num_Channels", "48"}});
     p.writeLevels({{5, "200"}});
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
     const QByteArray fromConfigurator = testsupport::readFile(p.state.imagePath());
     QVERIFY(QFile::remove(p.state.imagePath()));
 
@@ -123,6 +128,75 @@ void TestCliImage::buildImageFailsWithoutWriting()
     QCOMPARE(QDir(p.state.ProjectDir + QStringLiteral("/bin")).entryList(QDir::Files), QStringList{"bank.bin"});
 }
 
+void TestCliImage::buildImageStaysInTheProject_data()
+{
+    // Links are "path -> target" below the executable folder, "@" standing for that folder;
+    // the project is PROJECTS/P1.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("args"); // after build-image; "@" as above
+    QTest::addColumn<QString>("landsAt"); // below the executable folder; empty when refused
+
+    QTest::newRow("bank.bin links to a file outside")
+        << QStringList {"PROJECTS/P1/bin/bank.bin -> @/outside/victim.bin"} << QStringList {"@/PROJECTS/P1"} << "";
+    QTest::newRow("bank.bin links to a missing file outside")
+        << QStringList {"PROJECTS/P1/bin/bank.bin -> @/outside/new.bin"} << QStringList {"@/PROJECTS/P1"} << "";
+    QTest::newRow("bin links to a folder outside")
+        << QStringList {"PROJECTS/P1/bin -> @/outside"} << QStringList {"@/PROJECTS/P1"} << "";
+    QTest::newRow("--output outside is the user's choice")
+        << QStringList() << QStringList {"@/PROJECTS/P1", "--output", "@/outside/chosen.bin"} << "outside/chosen.bin";
+    QTest::newRow("project folder reached through a link")
+        << QStringList {"elsewhere -> @/PROJECTS/P1"} << QStringList {"@/elsewhere"} << "PROJECTS/P1/bin/bank.bin";
+}
+
+void TestCliImage::buildImageStaysInTheProject()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, args);
+    QFETCH(QString, landsAt);
+    ProjectFixture p;
+    const QString root = p.exeDir.path();
+    const QByteArray victim("victim");
+    const QString victimFile = p.exeDir.write(QStringLiteral("outside/victim.bin"), victim);
+    for (const QString &link : links) {
+        const QStringList parts = link.split(QStringLiteral(" -> "));
+        const QString at = p.exeDir.filePath(parts[0]);
+        if (QFileInfo(at).isDir())
+            QVERIFY(QDir(at).removeRecursively());
+        QVERIFY2(QFile::link(QString(parts[1]).replace(u'@', root), at), qPrintable(link));
+    }
+    for (QString &a : args)
+        a.replace(u'@', root);
+
+    const Result r = runCli(QStringList {QStringLiteral("build-image")} + args);
+    QCOMPARE(testsupport::readFile(victimFile), victim);
+    if (landsAt.isEmpty()) {
+        QCOMPARE(r.exitCode, 1);
+        verifyPlainError(r, QStringLiteral("outside the folder"));
+        QCOMPARE(QDir(p.exeDir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList {"victim.bin"});
+    } else {
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(testsupport::readFile(p.exeDir.filePath(landsAt)).size(), qsizetype(image::ImageSize));
+    }
+}
+
+void TestCliImage::buildImageOnAFullDisk()
+{
+    testsupport::SmallTmpfs disk(64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString project = disk.path() + QStringLiteral("/P1");
+    QVERIFY(QDir().mkpath(project + QStringLiteral("/bin")));
+    const QString image = project + QStringLiteral("/bin/bank.bin");
+    ProjectFixture::writeRaw(image, "an earlier image");
+    disk.fill();
+
+    const Result r = runCli({QStringLiteral("build-image"), project});
+    QCOMPARE(r.exitCode, 1);
+    verifyPlainError(r, qt_error_string(ENOSPC));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(testsupport::readFile(image), QByteArray("an earlier image"));
+}
+
 void TestCliImage::wrongUse_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -174,7 +248,7 @@ void TestCliImage::showImageText()
     p.writeParGenValues({{"EtherNetIP_EN_GAT", "1"}, {"EtherNetIP_GAT4", "254"}, {"DMX_DMX", "0"},
                          {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "100"}});
     p.writeLevels({{1, "255"}, {2, "255"}, {3, "7"}, {512, "9"}});
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
 
     const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath()});
     QCOMPARE(r.exitCode, 0);
@@ -202,7 +276,7 @@ void TestCliImage::showImageText()
     for (int channel = 1; channel <= 512; ++channel)
         ramp.append({channel, QString::number(channel % 256)});
     p.writeLevels(ramp);
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
     const Result text = runCli({QStringLiteral("show-image"), p.state.imagePath()});
     QVERIFY2(text.out.contains(QStringLiteral("\ngateway           not used\n")), qPrintable(text.out));
     QVERIFY2(text.out.contains(QStringLiteral("\ndirection         OUT\n")), qPrintable(text.out));
@@ -218,7 +292,7 @@ void TestCliImage::showImageJson()
     ProjectFixture p;
     p.writeParGenValues({{"EtherNetIP_SM4", "128"}, {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "0"}});
     p.writeLevels({{1, "10"}, {512, "255"}});
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
 
     const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath(), QStringLiteral("--json")});
     QCOMPARE(r.exitCode, 0);
@@ -250,7 +324,7 @@ void TestCliImage::showImageJson()
 void TestCliImage::showImageWrongChecksum()
 {
     ProjectFixture p;
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
     QByteArray image = testsupport::readFile(p.state.imagePath());
     image[41] = char(169); // 192.169.2.205: one more than the checksum counted
     ProjectFixture::writeRaw(p.state.imagePath(), image);

@@ -55,7 +55,7 @@ void TestTextsCommand::defaultsTemplate()
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("STR0 =\u00B6Begin\u00B6"));
     QVERIFY(lines.contains(QStringLiteral("STR9 =\u00B6None Configuration Opened \u00B6")));
-    QCOMPARE(lines.last(), QStringLiteral("STR1715 =\u00B6Device not found in network\u00B6"));
+    QCOMPARE(lines.last(), QStringLiteral("STR1730 =\u00B6Search again\u00B6"));
     // One line for each entry that is not a single blank, in index order.
     int textsOfTheirOwn = 0;
     const TextTable defaults;
@@ -127,6 +127,7 @@ void TestTextsCommand::errors_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("missing file") << QStringList { "--language-file", "/nonexistent/Italiano.lng" } << 1;
     QTest::newRow("folder as file") << QStringList { "--language-file", "/" } << 1;
+    QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 1;
     QTest::newRow("file not given") << QStringList { "--language-file" } << 2;
     QTest::newRow("unknown argument") << QStringList { "--xml" } << 2;
 }

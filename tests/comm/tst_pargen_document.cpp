@@ -2,6 +2,8 @@
 #include "platform/Errors.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace pargen;
@@ -199,7 +201,7 @@ void TestParGenDocument::writesTheExactNodeStructure()
     v[GAT1] = QStringLiteral("a<b&c");
     v[GAT2] = QString();
     v[DMX_DMX] = QStringLiteral("-1");
-    write(path, v);
+    write(path, v, dir.path());
 
     const QByteArray bytes = testsupport::readFile(path);
     QVERIFY(!bytes.startsWith("<?xml"));
@@ -232,7 +234,7 @@ void TestParGenDocument::writeRewritesTheWholeDocument()
     TempExeDir dir;
     const QString path = dir.write(QStringLiteral("ParGen.xml"),
                                    "<!--ahead--><Par_Gen a=\"1\"><Extra>x</Extra></Par_Gen><Tail/>");
-    write(path, Values::defaults());
+    write(path, Values::defaults(), dir.path());
     const xml::Document doc = xml::Document::load(path);
     QCOMPARE(doc.topLevel().size(), std::size_t(2));
     QCOMPARE(doc.root()->name, QStringLiteral("Par_Gen"));
@@ -245,8 +247,18 @@ void TestParGenDocument::failedWriteThrowsFileError()
     TempExeDir dir;
     // A folder in the place of the file's folder: the save cannot succeed.
     const QString blocked = dir.write(QStringLiteral("notAFolder"), "keep");
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, write(blocked + QStringLiteral("/ParGen.xml"), Values::defaults()));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::FileError, write(blocked + QStringLiteral("/ParGen.xml"), Values::defaults(), dir.path()));
     QCOMPARE(testsupport::readFile(blocked), QByteArray("keep"));
+
+    // A document that links out of the project folder is refused, and the file outside kept.
+    const QString outside = dir.write(QStringLiteral("outside.xml"), "keep");
+    const QString project = dir.filePath(QStringLiteral("P"));
+    QVERIFY(QDir().mkdir(project));
+    QVERIFY(QFile::link(outside, project + QStringLiteral("/ParGen.xml")));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::FileError, write(project + QStringLiteral("/ParGen.xml"), Values::defaults(), project));
+    QCOMPARE(testsupport::readFile(outside), QByteArray("keep"));
 }
 
 QTEST_GUILESS_MAIN(TestParGenDocument)

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -66,6 +67,8 @@ void TestDmxDocument::readsChildrenByPosition_data()
         << Probes{{1, "10", "Dimmer"}, {2, "20", ""}, {3, "255", "Red"}, {4, "0", ""}, {512, "0", ""}};
     QTest::newRow("600 rows, the first 512 read")
         << rows(600) << 512 << Probes{{1, "1", "m1"}, {256, "0", "m256"}, {512, "0", "m512"}};
+    QTest::newRow("60 000 rows, the first 512 read")
+        << rows(60000) << 512 << Probes {{1, "1", "m1"}, {511, "255", "m511"}, {512, "0", "m512"}};
     QTest::newRow("a comment takes a position and gives defaults")
         << QByteArray("<R><Row Default_Value=\"1\" Mnemonic=\"a\"/><!--note--><Row Default_Value=\"3\" Mnemonic=\"c\"/></R>")
         << 3 << Probes{{1, "1", "a"}, {2, "0", ""}, {3, "3", "c"}};
@@ -115,6 +118,9 @@ void TestDmxDocument::malformedOrDtdThrows_data()
     QTest::newRow("unclosed root") << QByteArray("<DMX_Default_Values><Row Default_Value=\"1\"/>");
     QTest::newRow("unquoted attribute") << QByteArray("<R><Row Default_Value=1/></R>");
     QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("malformed past the 512th row") << QByteArray(rows(600)).replace("m599\"", "m599");
+    QTest::newRow("malformed past the 512th of 60 000 rows")
+        << QByteArray(rows(60000)).replace("\"m59999\"", "m59999\"");
     QTest::newRow("entity declarations")
         << QByteArray("<!DOCTYPE R [<!ENTITY e \"1\">]><R><Row Default_Value=\"&e;\"/></R>");
 }
@@ -132,7 +138,7 @@ void TestDmxDocument::writtenDocumentStructure()
     channels.channels[0] = {QStringLiteral("007"), QStringLiteral("Front \"wash\" <L>")};
     channels.channels[511] = {QStringLiteral("$FF"), QString()};
     const QString path = dir.filePath(QStringLiteral("written.xml"));
-    dmxdoc::write(path, channels.channels);
+    dmxdoc::write(path, channels.channels, dir.path());
 
     const QByteArray bytes = testsupport::readFile(path);
     QVERIFY2(bytes.startsWith("<DMX_Default_Values>"), "no declaration, the root comes first");
@@ -191,7 +197,7 @@ void TestDmxDocument::writeThenReadKeepsEveryTextAsTyped()
     for (int k = 0; k < dmxdoc::ChannelCount; ++k)
         written.channels[std::size_t(k)] = {levels[k % levels.size()], mnemonics[k % mnemonics.size()]};
     const QString path = dir.filePath(QStringLiteral("roundtrip.xml"));
-    dmxdoc::write(path, written.channels);
+    dmxdoc::write(path, written.channels, dir.path());
 
     const auto read = dmxdoc::read(path);
     QVERIFY(read);
@@ -206,7 +212,16 @@ void TestDmxDocument::writeFailureThrows()
 {
     dmxdoc::Channels channels;
     QVERIFY_THROWS_EXCEPTION(platform::FileError,
-                             dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")), channels.channels));
+        dmxdoc::write(dir.filePath(QStringLiteral("no such folder/DMX.xml")), channels.channels, dir.path()));
+
+    // A document that links out of the project folder is refused, and the file outside kept.
+    const QString outside = dir.write(QStringLiteral("outside.xml"), "keep");
+    const QString project = dir.filePath(QStringLiteral("P"));
+    QVERIFY(QDir().mkpath(project));
+    const QString linked = project + QStringLiteral("/DMX_Default_Values.xml");
+    QVERIFY(QFile::link(outside, linked));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, dmxdoc::write(linked, channels.channels, project));
+    QCOMPARE(testsupport::readFile(outside), QByteArray("keep"));
 }
 
 QTEST_GUILESS_MAIN(TestDmxDocument)

@@ -1,8 +1,5 @@
+#include "DmxDialogFixture.h"
 #include "dmx/DmxDefaultsDocument.h"
-#include "dmx/UDMXDefVal.h"
-#include "app/Product.h"
-#include "app/UComon.h"
-#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +28,7 @@ QByteArray threeRows()
 
 } // namespace
 
-class TestDmxEditor : public QObject
+class TestDmxEditor : public QObject, protected DmxDialogFixture
 {
     Q_OBJECT
 private slots:
@@ -60,7 +57,6 @@ private:
     QAbstractItemModel *model() const { return grid()->model(); }
     QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
     QString cell(int channel, int column) const { return model()->index(channel - 1, column).data().toString(); }
-    void showDialog();
     // Types text into a cell the way a user does: select it, type (the first key opens the
     // editor), press Enter.
     void typeInto(int channel, int column, const QString &text);
@@ -76,11 +72,6 @@ private:
     }
     QByteArray file() const { return testsupport::readFile(state->DmxDefaultsFile); }
     dmxdoc::Channels saved() const;
-
-    testsupport::RecordedServices services;
-    testsupport::TempExeDir exe;
-    std::unique_ptr<UComon> state;
-    std::unique_ptr<TFDMXDefVal> dialog;
 };
 
 void TestDmxEditor::initTestCase()
@@ -90,27 +81,12 @@ void TestDmxEditor::initTestCase()
 
 void TestDmxEditor::init()
 {
-    services.reset();
-    state = std::make_unique<UComon>(exe.path());
-    state->SoftwareCode = product::SoftwareCode;
-    state->ProjectName = QStringLiteral("Stage");
-    state->ProjectDir = QDir(state->ProjectsDir).filePath(state->ProjectName);
-    QVERIFY(QDir().mkpath(state->ProjectDir));
-    state->Set_Files();
-    QFile::remove(state->DmxDefaultsFile);
-    dialog = std::make_unique<TFDMXDefVal>(*state);
+    setUpDialog();
 }
 
 void TestDmxEditor::cleanup()
 {
     dialog.reset();
-}
-
-void TestDmxEditor::showDialog()
-{
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 }
 
 void TestDmxEditor::typeInto(int channel, int column, const QString &text)

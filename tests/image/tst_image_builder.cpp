@@ -268,7 +268,7 @@ void TestImageBuilder::malformedDocumentStopsTheBuild()
     ProjectFixture::writeRaw(broken, "<Root><Unclosed></Root>");
 
     try {
-        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
         QFAIL("a malformed document was built");
     } catch (const platform::XmlError &e) {
         QVERIFY2(e.text().contains(QFileInfo(broken).fileName()), qPrintable(e.text()));
@@ -288,7 +288,7 @@ void TestImageBuilder::missingBinFolderIsReported()
     ProjectFixture p;
     QVERIFY(QDir(p.state.ProjectDir + QStringLiteral("/bin")).removeRecursively());
     try {
-        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+        image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
         QFAIL("an image was saved into a missing folder");
     } catch (const platform::FileError &e) {
         QVERIFY2(e.text().contains(QStringLiteral("bank.bin")), qPrintable(e.text()));
@@ -296,7 +296,7 @@ void TestImageBuilder::missingBinFolderIsReported()
     QVERIFY(!QFile::exists(p.state.imagePath()));
 
     QVERIFY(QDir().mkpath(p.state.ProjectDir + QStringLiteral("/bin")));
-    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath());
+    image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
     QCOMPARE(testsupport::readFile(p.state.imagePath()), build(p));
 }
 

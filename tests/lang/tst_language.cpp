@@ -3,9 +3,28 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Pilcrow = QString(QChar(0x00B6));
+
+QByteArray utf16(QStringView text, bool littleEndian)
+{
+    QByteArray out(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        out.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    return out;
+}
+
+// A text of single UTF-16 units, lone surrogates included.
+QString units(std::initializer_list<char16_t> list)
+{
+    return QString::fromUtf16(list.begin(), qsizetype(list.size()));
+}
 
 } // namespace
 
@@ -22,6 +41,12 @@ private slots:
     void loadLanguageFallsBackToEnglish();
     void unreadableFileKeepsDefaults();
     void templateLinesLoadBack();
+    void loneSurrogatesBecomeReplacementCharacters_data();
+    void loneSurrogatesBecomeReplacementCharacters();
+    void fileReadInPiecesAsWhenDecodedWhole_data();
+    void fileReadInPiecesAsWhenDecodedWhole();
+    void languageNameStaysInLanguageFolder_data();
+    void languageNameStaysInLanguageFolder();
 };
 
 void TestLanguage::defaults()
@@ -36,7 +61,7 @@ void TestLanguage::defaults()
     int blanks = 0;
     for (int i = 0; i < TextTable::TextCount; ++i)
         blanks += table.text(i) == QStringLiteral(" ");
-    QCOMPARE(blanks, TextTable::TextCount - 125);
+    QCOMPARE(blanks, TextTable::TextCount - 167);
     QCOMPARE(table.text(TextTable::TextCount - 1), QStringLiteral(" "));
 }
 
@@ -104,13 +129,8 @@ void TestLanguage::encodings_data()
     const QString text = QStringLiteral("STR0 =Caf\u00E9 \u20AC");
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QTest::newRow("utf-8 without mark") << text.toUtf8();
-    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
-    for (QChar c : text) {
-        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    }
-    QTest::newRow("utf-16le") << le;
-    QTest::newRow("utf-16be") << be;
+    QTest::newRow("utf-16le") << utf16(text, true);
+    QTest::newRow("utf-16be") << utf16(text, false);
     QTest::newRow("windows-1252") << QByteArray("STR0 =Caf\xE9 \x80");
 }
 
@@ -158,6 +178,22 @@ void TestLanguage::unreadableFileKeepsDefaults()
     TextTable table;
     QVERIFY(!table.Load_Language_File(dir.filePath(QStringLiteral("nothing.lng"))));
     QVERIFY(!table.Load_Language_File(dir.path())); // a folder cannot be read as a file
+
+    // A FIFO would wait for a writer; it is refused at once.
+    const QString fifo = dir.filePath(QStringLiteral("Fifo.lng"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString failure;
+    QVERIFY(!table.Load_Language_File(fifo, &failure));
+    QVERIFY2(failure.contains(QStringLiteral("not a regular file")), qPrintable(failure));
+    QString name = QStringLiteral("Fifo");
+    Load_Language(table, dir.path(), name);
+    QCOMPARE(name, QStringLiteral("English"));
+
+    // A file over the limit is refused before it is read.
+    QByteArray large = "STR0 =Grande\n";
+    large.resize(TextTable::FileSizeLimit + 1, ' ');
+    QVERIFY(!table.Load_Language_File(dir.write(QStringLiteral("Large.lng"), large), &failure));
+    QVERIFY2(failure.contains(QStringLiteral("larger than the limit of 16 MiB")), qPrintable(failure));
     QCOMPARE(table.text(0), QStringLiteral("Begin"));
 }
 
@@ -169,6 +205,98 @@ void TestLanguage::templateLinesLoadBack()
         table.applyLanguageText(languageFileLine(11, t));
         QCOMPARE(table.text(11), t);
     }
+}
+
+void TestLanguage::loneSurrogatesBecomeReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+
+    const char16_t high = 0xD800;
+    const char16_t low = 0xDC00;
+    const char16_t replacement = 0xFFFD;
+    QTest::newRow("pair kept") << units({u'a', high, low}) << units({u'a', high, low});
+    QTest::newRow("high alone") << units({u'a', high, u'b'}) << units({u'a', replacement, u'b'});
+    QTest::newRow("low alone") << units({u'a', low}) << units({u'a', replacement});
+    QTest::newRow("high at the end") << units({u'a', high}) << units({u'a', replacement});
+    QTest::newRow("reversed pair") << units({low, high}) << units({replacement, replacement});
+}
+
+void TestLanguage::loneSurrogatesBecomeReplacementCharacters()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    for (const bool littleEndian : {true, false}) {
+        TextTable table;
+        table.applyLanguageText(decodeLanguageFile(utf16(QStringLiteral("STR7 =") + written, littleEndian)));
+        QCOMPARE(table.text(7), read);
+    }
+}
+
+void TestLanguage::fileReadInPiecesAsWhenDecodedWhole_data()
+{
+    // Files of some 200 KiB, so that lines and characters of every length in UTF-8 fall across
+    // the pieces a file is read in.
+    QTest::addColumn<QByteArray>("bytes");
+    QString text;
+    for (int i = 0; i < TextTable::TextCount; ++i) {
+        text += QStringLiteral("STR%1 =%2 \u00E9\u20AC\U0001F600%5 %3 %4")
+                    .arg(i)
+                    .arg(QString(i % 97, u'x'))
+                    .arg(i % 3 ? QString() : QStringLiteral("\uFEFF"))
+                    .arg(i % 7 ? QString() : QStringLiteral("/#/ remark"))
+                    .arg(QStringLiteral("\u20AC\U0001F600").repeated(i % 5));
+        text += i % 3 == 0 ? QStringLiteral("\r\n") : i % 3 == 1 ? QStringLiteral("\n") : QStringLiteral("\r");
+    }
+    QTest::newRow("utf-8") << text.toUtf8();
+    QTest::newRow("utf-8 with mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    QTest::newRow("windows-1252, one bad byte near the end") << text.toUtf8() + "STR5 =\xE9";
+    QTest::newRow("windows-1252, a sequence cut at the end") << text.toUtf8() + "STR5 =\xE2\x82";
+}
+
+void TestLanguage::fileReadInPiecesAsWhenDecodedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    testsupport::TempExeDir dir;
+    TextTable loaded;
+    QVERIFY(loaded.Load_Language_File(dir.write(QStringLiteral("Big.lng"), bytes)));
+    TextTable whole;
+    whole.applyLanguageText(decodeLanguageFile(bytes));
+    for (int i = 0; i < TextTable::TextCount; ++i)
+        QCOMPARE(loaded.text(i), whole.text(i));
+    QVERIFY(loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00E9"))
+        || loaded.text(95).startsWith(QString(95, u'x') + QStringLiteral(" \u00C3"))); // UTF-8 read as 1252
+}
+
+void TestLanguage::languageNameStaysInLanguageFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folders") << "../../x";
+    QTest::newRow("path separator") << "sub/x";
+    QTest::newRow("backslash") << "sub\\x";
+    QTest::newRow("hidden file") << ".hidden";
+    QTest::newRow("dot-dot") << "..";
+    QTest::newRow("control character") << "x\u0001";
+    QTest::newRow("unpaired surrogate") << units({u'x', 0xD800});
+    QTest::newRow("empty") << "";
+}
+
+void TestLanguage::languageNameStaysInLanguageFolder()
+{
+    QFETCH(QString, name);
+    testsupport::TempExeDir exe;
+    const QString languageDir = exe.filePath(QStringLiteral("LANGUAGE"));
+    exe.write(QStringLiteral("LANGUAGE/English.lng"), "STR1 =First step\n");
+    for (const char *planted : {"x.lng", "../x.lng", "LANGUAGE/.hidden.lng", "LANGUAGE/sub/x.lng", "LANGUAGE/..lng",
+             "LANGUAGE/...lng", "LANGUAGE/.lng"})
+        exe.write(QString::fromLatin1(planted), "STR0 =planted\n");
+
+    TextTable table;
+    QString chosen = name;
+    Load_Language(table, languageDir, chosen);
+    QCOMPARE(chosen, QStringLiteral("English"));
+    QCOMPARE(table.text(0), QStringLiteral("Begin"));
+    QCOMPARE(table.text(1), QStringLiteral("First step"));
 }
 
 QTEST_APPLESS_MAIN(TestLanguage)

@@ -34,7 +34,8 @@ void TestLanguageList::listing_data()
         << QStringList {"dir:Folder.lng", "fifo:Pipe.lng", "dangling:Gone.lng"} << QStringList {};
     QTest::newRow("link to a file kept") << QStringList {"file:Deutsch.lng", "link:Tedesco.lng"}
                                          << QStringList {"Deutsch.lng", "Tedesco.lng"};
-    QTest::newRow("hidden file kept") << QStringList {"file:.Hidden.lng"} << QStringList {".Hidden.lng"};
+    // The loader refuses a language name with a leading dot: such a file could never load.
+    QTest::newRow("hidden file left out") << QStringList {"file:.Hidden.lng", "file:.lng"} << QStringList {};
     QTest::newRow("only the .lng extension") << QStringList {"file:Notes.txt", "file:Upper.LNG", "file:Old.lng.bak",
         "file:lng", "file:Deutsch.lng"} << QStringList {"Deutsch.lng"};
     QTest::newRow("the maker's beside the user's") << QStringList {"file:Deutsch.lng", "maker:file:Italiano.lng",

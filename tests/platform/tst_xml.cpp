@@ -26,9 +26,41 @@ private slots:
     void refusesMalformedAndDtd();
     void writesRootThenCommentWithoutDeclaration();
     void roundTripKeepsValuesAsTyped();
+    void namespaceDeclarationsAreKept();
     void loadReportsUnreadableFile();
     void refusesToWriteCharactersXmlCannotHold();
+    void nestingDepthIsLimited_data();
+    void nestingDepthIsLimited();
+    void deepTreeIsDestroyedWithoutRecursion();
+    void rootChildrenLimit_data();
+    void rootChildrenLimit();
+    void rootChildrenLimitStillChecksTheRest_data();
+    void rootChildrenLimitStillChecksTheRest();
 };
+
+namespace {
+
+QByteArray nested(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+// "name" for an element, "'text'" for text, "!" for a comment, joined by blanks.
+QString describeChildren(const Node &parent)
+{
+    QStringList parts;
+    for (const Node &c : parent.children) {
+        if (c.isElement())
+            parts << c.name;
+        else if (c.type == NodeType::Text)
+            parts << u'\'' + c.value + u'\'';
+        else
+            parts << QStringLiteral("!");
+    }
+    return parts.join(u' ');
+}
+
+} // namespace
 
 void TestXml::firstTopLevelNodeIsRoot_data()
 {
@@ -177,7 +209,7 @@ void TestXml::writesRootThenCommentWithoutDeclaration()
 
 void TestXml::roundTripKeepsValuesAsTyped()
 {
-    const QString awkward = QStringLiteral("  a & <b> \"c\" \u00B6 \u20AC ");
+    const QString awkward = QStringLiteral("  a & <b> \"c\" \u00B6 \u20AC \r\n CR alone \r and last \r");
     Node root = Node::element(QStringLiteral("r"));
     root.appendTextElement(QStringLiteral("v"), awkward);
     root.appendTextElement(QStringLiteral("blank"), QStringLiteral("   "));
@@ -188,11 +220,35 @@ void TestXml::roundTripKeepsValuesAsTyped()
     QCOMPARE(*back.root()->child(2)->attribute(u"Mnemonic"), awkward);
 }
 
+void TestXml::namespaceDeclarationsAreKept()
+{
+    const Document doc = Document::parse("<r xmlns=\"urn:d\" xmlns:n=\"urn:n\" a=\"1\"><n:v n:k=\"2\">x</n:v></r>");
+    const std::vector<std::pair<QString, QString>> rootAttributes {{QStringLiteral("xmlns"), QStringLiteral("urn:d")},
+        {QStringLiteral("xmlns:n"), QStringLiteral("urn:n")}, {QStringLiteral("a"), QStringLiteral("1")}};
+    QCOMPARE(doc.root()->attributes, rootAttributes);
+
+    // Written and read again, the prefixed names still have their declaration.
+    const Document back = Document::parse(doc.serialize());
+    QCOMPARE(back.root()->attributes, rootAttributes);
+    QCOMPARE(*xml::childText(back.root(), u"n:v"), QStringLiteral("x"));
+    QCOMPARE(*back.root()->child(0)->attribute(u"n:k"), QStringLiteral("2"));
+}
+
 void TestXml::loadReportsUnreadableFile()
 {
     testsupport::TempExeDir dir;
     QVERIFY_THROWS_EXCEPTION(platform::FileError, Document::load(dir.filePath(QStringLiteral("missing.xml"))));
     QVERIFY_THROWS_EXCEPTION(platform::FileError, Document::load(dir.path())); // a folder
+
+    // The limit is checked before reading: a document one byte larger is never parsed.
+    const QByteArray body = "<r>" + QByteArray(int(xml::DocumentSizeLimit) - 7, ' ') + "</r>";
+    QCOMPARE(Document::load(dir.write(QStringLiteral("limit.xml"), body)).root()->name, QStringLiteral("r"));
+    try {
+        Document::load(dir.write(QStringLiteral("large.xml"), body + ' '));
+        QFAIL("loaded a document over the limit");
+    } catch (const platform::FileError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("larger than the limit of 4 MiB")), qPrintable(e.text()));
+    }
 }
 
 void TestXml::refusesToWriteCharactersXmlCannotHold()
@@ -207,8 +263,113 @@ void TestXml::refusesToWriteCharactersXmlCannotHold()
 
     testsupport::TempExeDir dir;
     const QString path = dir.write(QStringLiteral("kept.xml"), "<old/>");
-    QVERIFY_THROWS_EXCEPTION(platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::Error, Document::withRootAndComment(text, QStringLiteral("c")).save(path, dir.path()));
     QCOMPARE(testsupport::readFile(path), QByteArray("<old/>"));
+}
+
+void TestXml::nestingDepthIsLimited_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the limit") << xml::DepthLimit << true;
+    QTest::newRow("one deeper") << xml::DepthLimit + 1 << false;
+    QTest::newRow("a million deep") << 1000000 << false;
+}
+
+void TestXml::nestingDepthIsLimited()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    if (accepted) {
+        const Document doc = Document::parse(nested(depth));
+        const Node *n = doc.root();
+        int levels = 0;
+        for (; n; n = n->child(0))
+            ++levels;
+        QCOMPARE(levels, depth);
+        return;
+    }
+    try {
+        Document::parse(nested(depth), QStringLiteral("Veltrano.xml"));
+        QFAIL("accepted a document nested too deep");
+    } catch (const platform::XmlError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("nested deeper than 64 levels")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("Veltrano.xml")), qPrintable(e.text()));
+    }
+}
+
+void TestXml::deepTreeIsDestroyedWithoutRecursion()
+{
+    Node root = Node::element(QStringLiteral("a"));
+    Node *n = &root;
+    for (int i = 0; i < 1000000; ++i)
+        n = &n->appendElement(QStringLiteral("a"));
+    Node moved = std::move(root);
+    QCOMPARE(moved.children.size(), std::size_t(1));
+    moved = Node::element(QStringLiteral("b")); // the old tree goes here
+    QCOMPARE(moved.name, QStringLiteral("b"));
+}
+
+void TestXml::rootChildrenLimit_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("children"); // of the root, as describeChildren gives them
+
+    QTest::newRow("children past the limit not built") << QByteArray("<r>\n  <a/>\n  <b/>\n  <c/>\n</r>") << 2 << "a b";
+    QTest::newRow("a comment takes a place") << QByteArray("<r><a/><!--x--><b/></r>") << 2 << "a !";
+    QTest::newRow("whitespace between markup not counted") << QByteArray("<r>  <a/>  <b/>  </r>") << 1 << "a";
+    QTest::newRow("text takes a place") << QByteArray("<r>t<a/><b/></r>") << 1 << "'t'";
+    QTest::newRow("text run joined across references") << QByteArray("<r>x&amp;y<a/></r>") << 1 << "'x&y'";
+    QTest::newRow("fewer children than the limit") << QByteArray("<r><a/></r>") << 512 << "a";
+    QTest::newRow("no limit") << QByteArray("<r><a/><b/><c/></r>") << -1 << "a b c";
+}
+
+void TestXml::rootChildrenLimit()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, limit);
+    QFETCH(QString, children);
+    xml::ParseOptions options;
+    if (limit >= 0)
+        options.rootChildren = std::size_t(limit);
+    const QByteArray full = document + "<!--after-->";
+    const Document doc = Document::parse(full, QString(), options);
+    QCOMPARE(describeChildren(*doc.root()), children);
+    QCOMPARE(doc.topLevel().size(), std::size_t(2)); // what follows the root is still read
+
+    // The children kept are the first ones a whole parse gives, in the same places.
+    const Document whole = Document::parse(full);
+    for (std::size_t i = 0; i < doc.root()->children.size(); ++i) {
+        QCOMPARE(doc.root()->children[i].type, whole.root()->children[i].type);
+        QCOMPARE(doc.root()->children[i].name, whole.root()->children[i].name);
+        QCOMPARE(doc.root()->children[i].value, whole.root()->children[i].value);
+    }
+}
+
+void TestXml::rootChildrenLimitStillChecksTheRest_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("unclosed element after the limit") << QByteArray("<r><a/><b><c/></r>") << "";
+    QTest::newRow("bad attribute after the limit") << QByteArray("<r><a/><b k=1/></r>") << "";
+    QTest::newRow("undeclared entity after the limit") << QByteArray("<r><a/><b>&e;</b></r>") << "";
+    QTest::newRow("too deep after the limit") << "<r><a/>" + nested(xml::DepthLimit) + "</r>"
+                                              << "nested deeper than 64 levels";
+}
+
+void TestXml::rootChildrenLimitStillChecksTheRest()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    try {
+        Document::parse(document, QStringLiteral("DMX_Default_Values.xml"), xml::ParseOptions {1});
+        QFAIL("accepted a document that is malformed after the children kept");
+    } catch (const platform::XmlError &e) {
+        QVERIFY2(e.text().contains(reason), qPrintable(e.text()));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestXml)

@@ -48,7 +48,7 @@ public:
                     v[pargen::Element(e)] = text;
             }
         }
-        pargen::write(state.ParGenFile, v);
+        pargen::write(state.ParGenFile, v, state.ProjectDir);
     }
     // DMX_Default_Values.xml as the editor writes it: 512 rows, levels "0" but for these.
     void writeLevels(const Levels &levels, const QString &mnemonic = QString()) const
@@ -58,7 +58,7 @@ public:
             c.mnemonic = mnemonic;
         for (const auto &[channel, level] : levels)
             channels[std::size_t(channel - 1)].level = level;
-        dmxdoc::write(state.DmxDefaultsFile, channels);
+        dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
     }
     static void writeRaw(const QString &path, const QByteArray &bytes)
     {

@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace testsupport {
 
 void RecordingMessages::showError(const QString &text)
@@ -146,6 +150,42 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+SmallTmpfs::SmallTmpfs(int kib)
+{
+    // Once per process: from here on, mounts are seen by this process alone and vanish with it.
+    static const int unshared = [] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return errno;
+        return 0;
+    }();
+    if (unshared != 0) {
+        m_reason = QStringLiteral("cannot get a mount namespace of its own: ") + qt_error_string(unshared);
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(kib) + "k";
+    if (mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
+        != 0) {
+        m_reason = QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno);
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (m_mounted)
+        umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+void SmallTmpfs::fill() const
+{
+    QFile filler(m_dir.filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        qFatal("cannot create the filler");
+    const QByteArray block(512, 'f');
+    while (filler.write(block) > 0) { }
 }
 
 } // namespace testsupport

@@ -145,4 +145,28 @@ private:
 
 QByteArray readFile(const QString &path);
 
+// A small tmpfs of its own, mounted in a private mount namespace of the test process, to
+// save on a full disk. When the system does not allow it (mounting needs root, and a process
+// that already runs threads cannot leave the shared namespace), mounted() is false and
+// reason() says why.
+class SmallTmpfs
+{
+public:
+    explicit SmallTmpfs(int kib);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs &) = delete;
+    SmallTmpfs &operator=(const SmallTmpfs &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const QString &reason() const { return m_reason; }
+    QString path() const { return m_dir.path(); }
+    // Takes the room that is left with one file, so that the next write fails.
+    void fill() const;
+
+private:
+    TempExeDir m_dir;
+    bool m_mounted = false;
+    QString m_reason;
+};
+
 } // namespace testsupport

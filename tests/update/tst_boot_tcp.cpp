@@ -3,6 +3,7 @@
 #include "support/ProjectFixture.h"
 #include "support/TestSupport.h"
 #include "update/UBootTCP.h"
+#include "update/UFindDevice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,13 +12,35 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using Reply = platform::EchoClient::Reply;
 
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(boottcp::DiscoveryResult)
 
-// The Update Device dialog with a scripted echo client and a recording runner: nothing
-// leaves the machine and nothing is started.
+// A discovery service that records each question and answers when the test says.
+class FakeDiscovery : public boottcp::Discovery
+{
+public:
+    FakeDiscovery() { boottcp::installDiscovery(this); }
+    ~FakeDiscovery() override { boottcp::installDiscovery(nullptr); }
+    void discover(const boottcp::DiscoveryQuery &query, DoneHandler onDone) override
+    {
+        queries.append(query);
+        m_pending.append(std::move(onDone));
+    }
+    // Answers the latest question with result, as the real service would, later.
+    void answer(const boottcp::DiscoveryResult &result) { m_pending.last()(result); }
+
+    QList<boottcp::DiscoveryQuery> queries;
+
+private:
+    QList<DoneHandler> m_pending;
+};
+
+// The Update Device dialog with a scripted echo client, a fake discovery and a recording
+// runner: nothing leaves the machine and nothing is started.
 class TestBootTcp : public QObject
 {
     Q_OBJECT
@@ -37,6 +60,11 @@ private slots:
     void nothingWaitsBehindAToolThatCannotStart();
     void aMissingFirmwareImageIsShownAndTheToolStillStarts();
     void aDeletedProjectFolderStopsTheStart();
+    void findFillsTheBoxesButIsNoPing();
+    void chooserSaysWhyNothingIsListed_data();
+    void chooserSaysWhyNothingIsListed();
+    void identityUnderTheVerdict_data();
+    void identityUnderTheVerdict();
 
 private:
     TFBootTCP &open();
@@ -57,6 +85,7 @@ private:
     std::unique_ptr<imagetest::ProjectFixture> m_project;
     std::unique_ptr<testsupport::ScriptedEchoClient> m_echo;
     std::unique_ptr<testsupport::RecordingRunner> m_runner;
+    std::unique_ptr<FakeDiscovery> m_discovery;
     std::unique_ptr<TFBootTCP> m_dialog;
 };
 
@@ -66,6 +95,16 @@ const Reply Silent{0, QString()};
 const Reply Failed{0, QStringLiteral("\"x\" does not resolve")};
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
+
+boottcp::FoundDevice device(const char *address, const char *name, std::uint32_t serial)
+{
+    boottcp::FoundDevice d;
+    d.address = *platform::parseIpv4(QString::fromLatin1(address));
+    d.identity.productName = QString::fromLatin1(name);
+    d.identity.serialNumber = serial;
+    d.identity.vendorId = 1234;
+    return d;
+}
 } // namespace
 
 void TestBootTcp::init()
@@ -77,12 +116,14 @@ void TestBootTcp::init()
     m_echo = std::make_unique<testsupport::ScriptedEchoClient>();
     m_echo->script = {Answered};
     m_runner = std::make_unique<testsupport::RecordingRunner>();
+    m_discovery = std::make_unique<FakeDiscovery>();
     m_dialog = std::make_unique<TFBootTCP>(m_project->state);
 }
 
 void TestBootTcp::cleanup()
 {
     m_dialog.reset();
+    m_discovery.reset();
     m_runner.reset();
     m_echo.reset();
     m_project.reset();
@@ -117,7 +158,8 @@ void TestBootTcp::goToPage2(const QString &address)
 void TestBootTcp::bothPagesHaveTheirControlsInPlace()
 {
     TFBootTCP &d = open();
-    QCOMPARE(d.size(), QSize(350, 233));
+    // Page 1 is 34 pixels taller than 350 x 233 for Find and the identity line.
+    QCOMPARE(d.size(), QSize(350, 267));
     QCOMPARE(d.windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
     QCOMPARE(text("L_SW_Code"), QStringLiteral("PX40213"));
     QCOMPARE(text("L_SW_Desc"), QStringLiteral("Update Firmware from Etherner (UDP)"));
@@ -128,17 +170,20 @@ void TestBootTcp::bothPagesHaveTheirControlsInPlace()
     QCOMPARE(control<QPushButton>("Btn_Next")->text(), QStringLiteral("Next"));
     QCOMPARE(control<QLineEdit>("E_IP3")->accessibleName(), QStringLiteral("Insert the IP Address of DV40213 3"));
 
-    const std::pair<const char *, QPoint> page1[] = {
-        {"L_IP_Address", {16, 75}}, {"E_IP1", {35, 97}},  {"E_IP2", {91, 97}},  {"E_IP3", {147, 97}},
-        {"E_IP4", {203, 97}},       {"Label2", {83, 105}}, {"Label3", {139, 105}}, {"Label4", {195, 105}},
-        {"L_Ping", {16, 136}},      {"Btn_Ping", {35, 155}}, {"LPing", {151, 163}}};
+    const std::pair<const char *, QPoint> page1[]
+        = {{"L_IP_Address", {16, 75}}, {"E_IP1", {35, 97}}, {"E_IP2", {91, 97}}, {"E_IP3", {147, 97}},
+            {"E_IP4", {203, 97}}, {"Label2", {83, 105}}, {"Label3", {139, 105}}, {"Label4", {195, 105}},
+            {"L_Ping", {16, 136}}, {"Btn_Ping", {35, 155}}, {"LPing", {151, 163}}, {"L_Identity", {151, 181}}};
     for (const auto &[name, pos] : page1) {
         const QWidget *w = control<QWidget>(name);
         QVERIFY2(w->isVisible() && w->pos() == pos, name);
     }
     QCOMPARE(control<QLineEdit>("E_IP1")->width(), 41);
+    QCOMPARE(control<QPushButton>("Btn_Find")->geometry(), QRect(35, 189, 110, 28));
+    QVERIFY(control<QPushButton>("Btn_Find")->isVisible());
+    QCOMPARE(control<QPushButton>("Btn_Find")->text(), QStringLiteral("Find"));
     const QWidget *bar = control<QWidget>("P_Buttons");
-    QCOMPARE(bar->geometry(), QRect(0, 193, 350, 40));
+    QCOMPARE(bar->geometry(), QRect(0, 227, 350, 40));
     QCOMPARE(control<QPushButton>("Btn_Cancel")->geometry(), QRect(16, 6, 110, 28));
     QCOMPARE(control<QPushButton>("Btn_Next")->geometry(), QRect(134, 6, 110, 28));
     for (const char *hidden : {"L_Options", "CB_Firmware", "CB_Read_Conf", "Btn_Update", "E_Command_Line"})
@@ -156,7 +201,8 @@ void TestBootTcp::bothPagesHaveTheirControlsInPlace()
     QCOMPARE(control<QCheckBox>("CB_Read_Firm")->text(), QStringLiteral("Read Firmware when finish"));
     QCOMPARE(control<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute update firmware"));
     QCOMPARE(control<QPushButton>("Btn_Update")->geometry(), QRect(16, 6, 228, 28));
-    for (const char *hidden : {"L_IP_Address", "E_IP1", "Label4", "Btn_Ping", "LPing", "Btn_Cancel", "Btn_Next"})
+    for (const char *hidden :
+        {"L_IP_Address", "E_IP1", "Label4", "Btn_Ping", "LPing", "Btn_Find", "L_Identity", "Btn_Cancel", "Btn_Next"})
         QVERIFY2(!control<QWidget>(hidden)->isVisible(), hidden);
     // The band with the command line sits below the options; the bar moves down with it.
     QVERIFY(control<QWidget>("E_Command_Line")->y() > control<QWidget>("CB_Read_Conf")->geometry().bottom());
@@ -241,8 +287,10 @@ void TestBootTcp::pingVerdictDecidesNext()
     QCOMPARE(text("LPing"), verdict);
     QCOMPARE(control<QLabel>("LPing")->palette().color(QPalette::WindowText), colour);
 
-    click("Btn_Next");
     const bool found = reply.bytesReceived > 0;
+    // Only a device that answered is asked who it is.
+    QCOMPARE(m_discovery->queries.size(), found ? 1 : 0);
+    click("Btn_Next");
     QCOMPARE(control<QPushButton>("Btn_Update")->isVisible(), found);
     QCOMPARE(m_services.messages.errors(),
              found ? QStringList() : QStringList{QStringLiteral("Device not found in network")});
@@ -373,6 +421,145 @@ void TestBootTcp::aDeletedProjectFolderStopsTheStart()
     QTest::keyClick(control<QCheckBox>("CB_Conf"), Qt::Key_Space);
     click("Btn_Update");
     QCOMPARE(m_runner->calls.size(), 1);
+}
+
+void TestBootTcp::findFillsTheBoxesButIsNoPing()
+{
+    open();
+    typeAddress(QStringLiteral("10.0.0.7"));
+    click("Btn_Ping");
+    QCOMPARE(text("LPing"), QStringLiteral("Device Found!"));
+
+    click("Btn_Find");
+    auto *chooser = m_dialog->findChild<TFFindDevice *>();
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->windowTitle(), QStringLiteral("EtherNet/IP devices on the local networks"));
+    QCOMPARE(chooser->findChild<QLabel *>(QStringLiteral("L_Status"))->text(),
+        QStringLiteral("Searching the local networks\u2026"));
+    auto *use = chooser->findChild<QPushButton *>(QStringLiteral("Btn_OK"));
+    QVERIFY(!use->isEnabled());
+    // The local networks are asked on the EtherNet/IP port, for the adapters' two seconds.
+    const boottcp::DiscoveryQuery &asked = m_discovery->queries.last();
+    QVERIFY(asked.hosts.isEmpty());
+    QCOMPARE(boottcp::effectivePort(asked), 44818);
+    QCOMPARE(asked.waitMs, 2000);
+
+    boottcp::DiscoveryResult result;
+    result.devices = {device("10.0.0.9", "DMX Converter", 0x00A1B2C3), device("10.0.0.12", "PLC", 0x42)};
+    m_discovery->answer(result);
+    auto *list = chooser->findChild<QTreeWidget *>(QStringLiteral("LV_Devices"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("10.0.0.12"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("PLC"));
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("00A1B2C3"));
+    QCOMPARE(
+        chooser->findChild<QLabel *>(QStringLiteral("L_Status"))->text(), QStringLiteral("Pick the device to update:"));
+    QCOMPARE(chooser->focusWidget(), list);
+
+    // Down and Enter pick the second.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!chooser->isVisible());
+    const QStringList boxes {control<QLineEdit>("E_IP1")->text(), control<QLineEdit>("E_IP2")->text(),
+        control<QLineEdit>("E_IP3")->text(), control<QLineEdit>("E_IP4")->text()};
+    QCOMPARE(boxes, (QStringList {"10", "0", "0", "12"}));
+    // The verdict was for the address before; Next needs a ping of this one.
+    QCOMPARE(text("LPing"), QString());
+    QCOMPARE(text("L_Identity"), QString());
+    QVERIFY(control<QPushButton>("Btn_Ping")->isDefault());
+    click("Btn_Next");
+    QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Device not found in network")});
+}
+
+void TestBootTcp::chooserSaysWhyNothingIsListed_data()
+{
+    QTest::addColumn<boottcp::DiscoveryResult>("result");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("notes");
+    boottcp::DiscoveryResult none;
+    none.askedWhere = {QStringLiteral("10.0.0.255 (eth0)")};
+    none.notes = {QStringLiteral("The system refused the broadcast to 10.1.0.255 (eth1): Permission denied.")};
+    QTest::newRow("nobody answered") << none << "No EtherNet/IP device answered."
+                                     << "The system refused the broadcast to 10.1.0.255 (eth1): Permission denied.\n"
+                                        "Asked: 10.0.0.255 (eth0).";
+    boottcp::DiscoveryResult failed;
+    failed.error = QStringLiteral("No network interface with an IPv4 broadcast address is up.");
+    QTest::newRow("no interface up") << failed << "The search could not be made."
+                                     << "No network interface with an IPv4 broadcast address is up.";
+}
+
+void TestBootTcp::chooserSaysWhyNothingIsListed()
+{
+    QFETCH(boottcp::DiscoveryResult, result);
+    QFETCH(QString, status);
+    QFETCH(QString, notes);
+    open();
+    typeAddress(QStringLiteral("10.0.0.7"));
+    click("Btn_Find");
+    auto *chooser = m_dialog->findChild<TFFindDevice *>();
+    QVERIFY(chooser && chooser->isVisible());
+    m_discovery->answer(result);
+    QCOMPARE(chooser->findChild<QLabel *>(QStringLiteral("L_Status"))->text(), status);
+    QCOMPARE(chooser->findChild<QLabel *>(QStringLiteral("L_Notes"))->text(), notes);
+    QVERIFY(!chooser->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->isEnabled());
+
+    // Search again asks afresh; Esc leaves the boxes as they were.
+    auto *again = chooser->findChild<QPushButton *>(QStringLiteral("Btn_Search_Again"));
+    QCOMPARE(chooser->focusWidget(), again);
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(m_discovery->queries.size(), 2);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    QVERIFY(!chooser->isVisible());
+    // A search still under way when the chooser closed reports to nobody.
+    boottcp::DiscoveryResult late;
+    late.devices = {device("10.0.0.9", "DMX Converter", 1)};
+    m_discovery->answer(late);
+    QCOMPARE(control<QLineEdit>("E_IP4")->text(), QStringLiteral("7"));
+    QCOMPARE(chooser->findChild<QTreeWidget *>(QStringLiteral("LV_Devices"))->topLevelItemCount(), 0);
+}
+
+void TestBootTcp::identityUnderTheVerdict_data()
+{
+    QTest::addColumn<boottcp::DiscoveryResult>("result");
+    QTest::addColumn<QString>("identity");
+    boottcp::DiscoveryResult converter;
+    converter.devices = {device("10.0.0.7", "DMX Converter", 0x00A1B2C3)};
+    QTest::newRow("a converter") << converter << "DMX Converter\nSerial number: 00A1B2C3";
+    QTest::newRow("no answer") << boottcp::DiscoveryResult() << "no EtherNet/IP answer";
+    boottcp::DiscoveryResult elsewhere;
+    elsewhere.devices = {device("10.0.0.8", "Another", 1)};
+    QTest::newRow("another address answered") << elsewhere << "no EtherNet/IP answer";
+    boottcp::DiscoveryResult failed;
+    failed.error = QStringLiteral("Cannot open a UDP socket: Too many open files.");
+    QTest::newRow("cannot ask") << failed << "no EtherNet/IP answer";
+}
+
+void TestBootTcp::identityUnderTheVerdict()
+{
+    QFETCH(boottcp::DiscoveryResult, result);
+    QFETCH(QString, identity);
+    open();
+    typeAddress(QStringLiteral("10.0.0.7"));
+    click("Btn_Ping");
+    QCOMPARE(m_discovery->queries.size(), 1);
+    QCOMPARE(m_discovery->queries[0].hosts, QList<platform::Ipv4Address> {0x0A000007});
+    QCOMPARE(text("L_Identity"), QStringLiteral("Asking for its EtherNet/IP identity\u2026"));
+    m_discovery->answer(result);
+    QCOMPARE(text("L_Identity"), identity);
+    if (!result.error.isEmpty())
+        QVERIFY(control<QLabel>("L_Identity")->toolTip().contains(result.error));
+
+    // Information only: Next goes on either way.
+    click("Btn_Next");
+    QVERIFY(control<QPushButton>("Btn_Update")->isVisible());
+    QVERIFY(m_services.messages.errors().isEmpty());
+
+    // An answer that comes after a new opening is dropped.
+    open();
+    click("Btn_Ping");
+    open();
+    m_discovery->answer(result);
+    QCOMPARE(text("L_Identity"), QString());
 }
 
 QTEST_MAIN(TestBootTcp)

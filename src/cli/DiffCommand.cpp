@@ -1,0 +1,186 @@
+// veltrano-cli diff: what a transfer would change, as the fields and levels by which two
+// configuration images differ. Each side is a bank.bin or a project folder built in memory.
+#include "cli/Command.h"
+#include "cli/ImageFields.h"
+#include "cli/ProjectFolder.h"
+#include "image/USaveBincc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cli {
+namespace {
+
+extern const Command Diff;
+
+// A field that differs: its names and both values.
+struct FieldChange
+{
+    const char *label;
+    const char *key;
+    QString textA, textB, jsonA, jsonB;
+};
+
+// Consecutive channels (or bytes) whose values change the same way.
+struct Run
+{
+    std::size_t first, last; // counted from 1 for channels, from 0 for bytes
+    int a, b;
+};
+
+struct Difference
+{
+    QList<FieldChange> fields;
+    QList<Run> levels;
+    QList<Run> otherBytes; // parameter bytes outside the named fields (a and b unused)
+    bool equal = true;
+};
+
+QByteArray imageOf(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        return readImageFile(path);
+    const UComon state = projectState(path);
+    return image::buildImage(state.ParGenFile, state.DmxDefaultsFile);
+}
+
+void appendToRun(QList<Run> &runs, std::size_t at, int a, int b)
+{
+    if (!runs.isEmpty() && runs.last().last + 1 == at && runs.last().a == a && runs.last().b == b)
+        runs.last().last = at;
+    else
+        runs.append(Run {at, at, a, b});
+}
+
+Difference compare(const QByteArray &a, const QByteArray &b)
+{
+    Difference d;
+    d.equal = a == b;
+    const image::ImageContents ca = image::decodeImage(a);
+    const image::ImageContents cb = image::decodeImage(b);
+    const QList<ImageField> fa = imageFields(ca);
+    const QList<ImageField> fb = imageFields(cb);
+    std::array<bool, image::ParameterBlockSize> named {};
+    for (qsizetype i = 0; i < fa.size(); ++i) {
+        std::fill_n(named.begin() + fa[i].offset, fa[i].size, true);
+        if (fa[i].text != fb[i].text)
+            d.fields.append({fa[i].label, fa[i].key, fa[i].text, fb[i].text, fa[i].json, fb[i].json});
+    }
+    std::fill_n(named.begin() + image::ChecksumOffset, image::ChecksumSize, true);
+    if (ca.checksumStored != cb.checksumStored) {
+        const QString sa = QString::number(ca.checksumStored), sb = QString::number(cb.checksumStored);
+        d.fields.append({"checksum", "checksum_stored", sa, sb, sa, sb});
+    }
+    for (std::size_t k = 0; k < image::DmxTableSize; ++k) {
+        if (ca.levels[k] != cb.levels[k])
+            appendToRun(d.levels, k + 1, ca.levels[k], cb.levels[k]);
+    }
+    for (std::size_t i = 0; i < image::ParameterBlockSize; ++i) {
+        if (!named[i] && a[qsizetype(i)] != b[qsizetype(i)])
+            appendToRun(d.otherBytes, i, 0, 0);
+    }
+    return d;
+}
+
+QString span(const Run &r)
+{
+    return r.first == r.last ? QString::number(r.first) : QStringLiteral("%1-%2").arg(r.first).arg(r.last);
+}
+
+void printText(const Difference &d, QTextStream &out)
+{
+    if (d.equal) {
+        out << "the images are equal\n";
+        return;
+    }
+    constexpr int Column = 18;
+    for (const FieldChange &f : d.fields)
+        out << QString::fromLatin1(f.label).leftJustified(Column) << f.textA << " → " << f.textB << '\n';
+    for (const Run &r : d.levels)
+        out << (r.first == r.last ? "level " : "levels ") << span(r) << ": " << r.a << " → " << r.b << '\n';
+    for (const Run &r : d.otherBytes)
+        out << (r.first == r.last ? "other byte " : "other bytes ") << span(r) << " differ\n";
+}
+
+// Every value is a number, null, or a dotted address, IN or OUT in quotes: nothing needs
+// escaping.
+void printJson(const Difference &d, QTextStream &out)
+{
+    QStringList fields, levels, bytes;
+    for (const FieldChange &f : d.fields)
+        fields
+            << QStringLiteral("{\"name\": \"%1\", \"a\": %2, \"b\": %3}").arg(QLatin1String(f.key), f.jsonA, f.jsonB);
+    for (const Run &r : d.levels)
+        levels << QStringLiteral("{\"first\": %1, \"last\": %2, \"a\": %3, \"b\": %4}")
+                      .arg(r.first)
+                      .arg(r.last)
+                      .arg(r.a)
+                      .arg(r.b);
+    for (const Run &r : d.otherBytes)
+        bytes << QStringLiteral("{\"first\": %1, \"last\": %2}").arg(r.first).arg(r.last);
+    auto list = [](const QStringList &items) {
+        return items.isEmpty()
+            ? QStringLiteral("[]")
+            : QStringLiteral("[\n    ") + items.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  ]");
+    };
+    out << "{\n  \"equal\": " << (d.equal ? "true" : "false") << ",\n  \"fields\": " << list(fields)
+        << ",\n  \"levels\": " << list(levels) << ",\n  \"other_bytes\": " << list(bytes) << "\n}\n";
+}
+
+int run(const QStringList &args, Streams io)
+{
+    QStringList sides;
+    bool json = false;
+    for (const QString &a : args) {
+        if (a == u"--json")
+            json = true;
+        else if (a.startsWith(u'-') && a.size() > 1)
+            return usageError(Diff, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        else
+            sides << a;
+    }
+    if (sides.size() != 2)
+        return usageError(Diff, QStringLiteral("two images or project folders to compare"), io.err);
+
+    Difference d;
+    try {
+        d = compare(imageOf(sides[0]), imageOf(sides[1]));
+    } catch (const std::exception &e) {
+        // 1 means "they differ", so an error has a status of its own.
+        io.err << "veltrano-cli diff: " << QString::fromUtf8(e.what()) << '\n';
+        return 2;
+    }
+    if (json)
+        printJson(d, io.out);
+    else
+        printText(d, io.out);
+    return d.equal ? 0 : 1;
+}
+
+const Command Diff {
+    "diff",
+    "A B [--json]",
+    "compare two configuration images, to see what a transfer will change",
+    "Compares two configuration images. Each of A and B is a bank.bin, or a project folder\n"
+    "whose image is built in memory exactly as Update Device builds it (nothing is written).\n"
+    "Prints each field that differs by its show-image name with both values (A → B), then the\n"
+    "DMX channels whose levels differ as compact ranges, for example \"levels 10-19: 0 → 255\",\n"
+    "then any other parameter bytes that differ. Equal images print \"the images are equal\".\n"
+    "\n"
+    "  --json   print one JSON object: equal (true or false), fields (name, a, b; the names are\n"
+    "           show-image's JSON keys, with checksum_stored), levels (first, last, a, b) and\n"
+    "           other_bytes (first, last; offsets from 0)\n"
+    "\n"
+    "Exit status: 0 the images are equal; 1 they differ; 2 an error (a file that cannot be read\n"
+    "or is not 2560 bytes long, a malformed document, a missing folder) or wrong use.\n"
+    "\n"
+    "Example:\n"
+    "  veltrano-cli diff PROJECTS/Stage1 PROJECTS/Stage1/bin/bank.bin\n"
+    "  veltrano-cli diff old.bin new.bin --json",
+    run,
+};
+
+const Registration registration(Diff);
+
+} // namespace
+} // namespace cli
