@@ -43,7 +43,7 @@ public:
 private:
     void print(const QString &text)
     {
-        m_err << "veltrano-cli update: " << text << '\n';
+        printError(m_err, "update", text, MessageCase::AsItStands);
         m_err.flush();
     }
     QTextStream &m_err;
@@ -63,23 +63,25 @@ int run(const QStringList &args, Streams io)
         {QStringLiteral("--no-configuration"), &options.configuration},
         {QStringLiteral("--no-read-configuration"), &options.readConfiguration},
     };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
+    const QList<Argument> split = splitOptions(args);
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        const QString &a = split[i].text;
+        const bool option = split[i].option;
         const auto clears = std::find_if(switches.begin(), switches.end(), [&](const auto &s) { return s.first == a; });
-        if (clears != switches.end()) {
+        if (option && clears != switches.end()) {
             *clears->second = false;
-        } else if (a == u"--address") {
+        } else if (option && a == u"--address") {
             addressGiven = true;
-            if (++i < args.size())
-                address = args[i];
-        } else if (a.startsWith(u"--address=")) {
+            if (++i < split.size())
+                address = split[i].text;
+        } else if (option && a.startsWith(u"--address=")) {
             addressGiven = true;
             address = a.mid(10);
-        } else if (a == u"--dry-run") {
+        } else if (option && a == u"--dry-run") {
             dryRun = true;
-        } else if (a == u"--skip-ping") {
+        } else if (option && a == u"--skip-ping") {
             skipPing = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
+        } else if (option) {
             return usageError(Update, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
         } else if (projectDir.isNull()) {
             projectDir = a;
@@ -106,15 +108,17 @@ int run(const QStringList &args, Streams io)
         const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(ip.parts));
         io.out << texts.text(boottcp::verdictText(result.verdict)) << '\n';
         if (result.verdict != boottcp::PingVerdict::Found) {
-            io.err << "veltrano-cli update: "
-                   << (result.error.isEmpty() ? texts.text(boottcp::TxtNotFoundInNetwork) : result.error) << '\n';
+            if (result.error.isEmpty())
+                printError(io.err, Update.name, texts.text(boottcp::TxtNotFoundInNetwork), MessageCase::AsItStands);
+            else
+                printError(io.err, Update.name, result.error);
             return 1;
         }
     }
 
     const boottcp::ToolCommand command = boottcp::toolCommand(state, ip.parts, options);
     for (const QString &missing : boottcp::missingFiles(command))
-        io.err << "veltrano-cli update: warning: not found: " << missing << '\n';
+        printError(io.err, Update.name, QStringLiteral("warning: \"%1\" not found").arg(missing));
     if (dryRun) {
         io.out << "command line: " << command.parameters << '\n'
                << "program: " << command.program << '\n'
