@@ -21,7 +21,7 @@ commands=$("$cli" --help | sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p')
     printf '.SH NAME\n'
     printf 'veltrano\\-cli \\- the PX40213 configurator'"'"'s tools for technicians, translators and scripts\n'
     printf '.SH SYNOPSIS\n'
-    printf '.B veltrano\\-cli\n.I COMMAND\n.RI [ ARGUMENTS ]\n.br\n.B veltrano\\-cli \\-\\-version\n'
+    printf '.B veltrano\\-cli\n.I COMMAND\n.RI [ ARGUMENTS ]\n.br\n.B veltrano\\-cli help\n.RI [ COMMAND ]\n.br\n.B veltrano\\-cli \\-\\-version\n'
     printf '.SH DESCRIPTION\n'
     "$cli" --help | verbatim
     printf '.SH COMMANDS\n'
