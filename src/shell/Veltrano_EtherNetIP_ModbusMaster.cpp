@@ -1,16 +1,16 @@
 // The configurator's entry point: the application, the platform services, the shared state
 // on its data folder, one configurator per data folder, and the main window, which creates
 // everything else.
-#include "platform/CurlHttpGet.h"
-#include "platform/MessageService.h"
-#include "platform/ui/FontConfigWarmUp.h"
-#include "platform/ui/GuardedApplication.h"
-#include "platform/ui/WidgetServices.h"
 #include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/SingleInstance.h"
 #include "app/SystemServices.h"
 #include "app/UComon.h"
+#include "platform/CurlHttpGet.h"
+#include "platform/MessageService.h"
+#include "platform/ui/FontConfigWarmUp.h"
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/WidgetServices.h"
 #include "shell/UVeltranoreFirmWare.h"
 
 #include <QDir>
@@ -30,7 +30,13 @@ int main(int argc, char **argv)
     // main window's start-up.
     QDir().mkpath(state.DataDir);
     app::SingleInstance instance(state.DataDir);
-    switch (instance.claim()) {
+    const app::SingleInstance::Claim claim = instance.claim();
+    // A start that ends here still has the warm-up loading the font configuration, and Qt
+    // reads that configuration when it shows a box or shuts down: were both to load it at
+    // once, one copy would be lost.
+    if (claim != app::SingleInstance::Claim::First)
+        fonts.wait();
+    switch (claim) {
     case app::SingleInstance::Claim::First:
         break;
     case app::SingleInstance::Claim::Activated:
