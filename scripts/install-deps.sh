@@ -5,9 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake g++ make            # build
-  qt6-base-dev              # Qt Core, Gui, Widgets and Test, with the xcb and offscreen platforms
+  qt6-base-dev              # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
   qt6-svg-dev               # Qt Svg: the product icon, drawn from its SVG
   qt6-translations-l10n     # Qt's own texts (message box buttons) in the desktop's language
+  desktop-file-utils        # desktop-file-validate: the check of the desktop entry
+  appstream                 # appstreamcli: the check of the AppStream description
+  dpkg-dev file man-db      # cpack -G DEB (dpkg-shlibdeps, file) and the package's man page check
   libcurl4-openssl-dev      # the HTTP client of the version check
   libfontconfig-dev         # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core         # what "Verdana" resolves to on Debian

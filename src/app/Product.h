@@ -15,6 +15,12 @@ inline const QString Version = QStringLiteral("1.101");
 inline const QString VersionComment = QStringLiteral("SW_VERSION = 1.101");
 inline const QString DocumentCode = QStringLiteral("DM40213");
 
+// The name of the configurator's own data folders (share/veltrano, ~/.local/share/veltrano)
+// and of its executable.
+inline const QString ApplicationName = QStringLiteral("veltrano");
+// The name of its desktop entry, without ".desktop", which the desktop matches its windows to.
+inline const QString DesktopId = QStringLiteral(VELTRANO_DESKTOP_ID);
+
 // The host of the maker's web site: a build setting whose default resolves nowhere until
 // the maker supplies the real name.
 inline const QString DefaultMakerHost = QStringLiteral(VELTRANO_MAKER_HOST);

@@ -1,30 +1,29 @@
 #include "app/Settings.h"
 
-#include "platform/Errors.h"
 #include "app/UComon.h"
+#include "platform/Errors.h"
 
 #include <QFileInfo>
 
-namespace settings
-{
-namespace
-{
+namespace settings {
+namespace {
 
 // Where each value lives: a group under the root, then the value element.
-struct Place {
+struct Place
+{
     const char16_t *group;
     const char16_t *name;
 };
 
-constexpr Place ProjectName { u"lastproj", u"projectname" };
-constexpr Place IpAddress { u"lastipadd", u"ipaddress" };
-constexpr Place Language { u"lastlang", u"language" };
+constexpr Place ProjectName {u"lastproj", u"projectname"};
+constexpr Place IpAddress {u"lastipadd", u"ipaddress"};
+constexpr Place Language {u"lastlang", u"language"};
 // All four preferences sit under lastinternet, not only the two internet ones.
 constexpr char16_t PreferencesGroup[] = u"lastinternet";
-constexpr Place EnableInternet { PreferencesGroup, u"enable_internet" };
-constexpr Place EnableUpdate { PreferencesGroup, u"enable_update" };
-constexpr Place JumpField { PreferencesGroup, u"enable_jump_field_tables" };
-constexpr Place AutoSize { PreferencesGroup, u"Double_Click_Auto_Size" };
+constexpr Place EnableInternet {PreferencesGroup, u"enable_internet"};
+constexpr Place EnableUpdate {PreferencesGroup, u"enable_update"};
+constexpr Place JumpField {PreferencesGroup, u"enable_jump_field_tables"};
+constexpr Place AutoSize {PreferencesGroup, u"Double_Click_Auto_Size"};
 
 void readText(const xml::Node *root, Place place, QString &value)
 {
@@ -90,15 +89,15 @@ xml::Document toDocument(const Values &values)
     return xml::Document::withRoot(std::move(root));
 }
 
-void write(const QString &path, const Values &values, const QString &exeDir)
+void write(const QString &path, const Values &values, const QString &dataDir)
 {
-    toDocument(values).save(path, exeDir, xml::Layout::Compact);
+    toDocument(values).save(path, dataDir, xml::Layout::Compact);
 }
 
 Values fromState(const UComon &state)
 {
-    return Values { state.ProjectName, state.LastIpAddress, state.LanguageName, state.EnableInternet,
-        state.EnableUpdateCheck, state.EnterJumpsToNextField, state.DoubleClickAutoSize };
+    return Values {state.ProjectName, state.LastIpAddress, state.LanguageName, state.EnableInternet,
+        state.EnableUpdateCheck, state.EnterJumpsToNextField, state.DoubleClickAutoSize};
 }
 
 void applyToState(const Values &values, UComon &state)

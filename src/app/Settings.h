@@ -8,14 +8,14 @@
 
 struct UComon;
 
-namespace settings
-{
+namespace settings {
 
 inline constexpr char16_t RootName[] = u"Conf_Settings";
 inline constexpr char16_t DefaultIpAddress[] = u"192.168.2.205";
 inline constexpr char16_t DefaultLanguage[] = u"English";
 
-struct Values {
+struct Values
+{
     QString ProjectName;
     QString LastIpAddress = QString::fromUtf16(DefaultIpAddress);
     QString LanguageName = QString::fromUtf16(DefaultLanguage);
@@ -42,8 +42,8 @@ Values read(const QString &path);
 xml::Document toDocument(const Values &values);
 
 // Replaces the file atomically, without indentation; throws platform::FileError, also where
-// the file would land outside exeDir (through a symbolic link).
-void write(const QString &path, const Values &values, const QString &exeDir);
+// the file would land outside dataDir, the folder it is kept in (through a symbolic link).
+void write(const QString &path, const Values &values, const QString &dataDir);
 
 // The eight values as the shared state holds them, and back.
 Values fromState(const UComon &state);

@@ -1,21 +1,25 @@
 #include "app/Startup.h"
 
-#include "platform/Paths.h"
+#include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/ProjectStore.h"
 #include "app/Settings.h"
 #include "app/UComon.h"
+#include "platform/Paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
-namespace app
-{
+namespace app {
 
-void createFolders(const UComon &state)
+std::optional<QString> createFolders(const UComon &state)
 {
-    for (const QString &folder : { state.MasterDir, state.ProjectsDir, state.LanguageDir })
-        QDir().mkdir(folder);
+    std::optional<QString> first;
+    for (const QString &folder : {state.DataDir, state.MasterDir, state.ProjectsDir, state.LanguageDir}) {
+        std::optional<QString> problem = prepareFolder(folder);
+        if (problem && !first)
+            first = std::move(problem);
+    }
+    return first;
 }
 
 void readSettings(UComon &state)
@@ -43,7 +47,7 @@ void restoreProject(UComon &state)
 
 void saveSettings(const UComon &state)
 {
-    settings::write(state.settingsPath(), settings::fromState(state), state.ExeDir);
+    settings::write(state.settingsPath(), settings::fromState(state), state.DataDir);
 }
 
 bool updateTimerWanted(const UComon &state)

@@ -2,14 +2,19 @@
 // window runs them in its creation handler, interleaved with its own.
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 struct UComon;
 
 namespace app
 {
 
-// MASTER, PROJECTS and LANGUAGE beside the executable, one level each, in this order. A folder
-// that cannot be created is not reported: the work that needs it fails later on its own.
-void createFolders(const UComon &state);
+// DataDir (with its missing parents), then MASTER, PROJECTS and LANGUAGE in it, one level each,
+// in this order. Returns the first folder that cannot be created or written, with the system's
+// reason, for the one report of it; the folders after it are still tried.
+std::optional<QString> createFolders(const UComon &state);
 
 // ProjectName, LastIpAddress, LanguageName and the four preferences from the settings file,
 // each with its default; the file never stops the start-up.

@@ -3,13 +3,21 @@
 #include "platform/Paths.h"
 #include "app/Product.h"
 
+#include <QFileInfo>
+
 using platform::joinPath;
 
 UComon::UComon(const QString &exeDir)
-    : ExeDir(exeDir)
-    , MasterDir(joinPath(exeDir, QStringLiteral("MASTER")))
-    , ProjectsDir(joinPath(exeDir, QStringLiteral("PROJECTS")))
-    , LanguageDir(joinPath(exeDir, QStringLiteral("LANGUAGE")))
+    : UComon(app::DataFolders {exeDir, exeDir, QString()})
+{ }
+
+UComon::UComon(const app::DataFolders &folders)
+    : ExeDir(folders.exeDir)
+    , DataDir(folders.dataDir)
+    , MakerDataDir(folders.makerDir)
+    , MasterDir(joinPath(folders.dataDir, QStringLiteral("MASTER")))
+    , ProjectsDir(joinPath(folders.dataDir, QStringLiteral("PROJECTS")))
+    , LanguageDir(joinPath(folders.dataDir, QStringLiteral("LANGUAGE")))
     , MakerHost(product::DefaultMakerHost)
 {
 }
@@ -27,5 +35,33 @@ QString UComon::imagePath() const
 
 QString UComon::settingsPath() const
 {
-    return joinPath(ExeDir, QStringLiteral("Veltrano.xml"));
+    return joinPath(DataDir, QStringLiteral("Veltrano.xml"));
+}
+
+QString UComon::suppliedFile(const QString &relative) const
+{
+    const QString own = joinPath(DataDir, relative);
+    if (MakerDataDir.isEmpty() || QFileInfo::exists(own))
+        return own;
+    const QString makers = joinPath(MakerDataDir, relative);
+    return QFileInfo::exists(makers) ? makers : own;
+}
+
+QStringList UComon::languageFolders() const
+{
+    QStringList folders {LanguageDir};
+    if (!MakerDataDir.isEmpty())
+        folders << joinPath(MakerDataDir, QStringLiteral("LANGUAGE"));
+    return folders;
+}
+
+QString UComon::languageFolderFor(const QString &languageName) const
+{
+    const QString language = QStringLiteral("LANGUAGE");
+    for (const QString &name : {languageName, QString::fromUtf16(settings::DefaultLanguage)}) {
+        const QString file = suppliedFile(joinPath(language, name + QStringLiteral(".lng")));
+        if (QFileInfo::exists(file))
+            return QFileInfo(file).path();
+    }
+    return LanguageDir;
 }

@@ -2,23 +2,50 @@
 
 namespace cli {
 
+QList<Argument> splitOptions(const QStringList &args)
+{
+    QList<Argument> split;
+    split.reserve(args.size());
+    bool optionsEnded = false;
+    for (const QString &a : args) {
+        if (!optionsEnded && a == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        split.append({a, !optionsEnded && a.startsWith(u'-') && a.size() > 1});
+    }
+    return split;
+}
+
+QString lowerFirstWord(const QString &message)
+{
+    if (message.size() < 2 || !message[0].isUpper() || !message[1].isLower())
+        return message;
+    for (qsizetype i = 2; i < message.size() && message[i].isLetter(); ++i) {
+        if (message[i].isUpper())
+            return message; // "EtherNet"
+    }
+    return message[0].toLower() + message.mid(1);
+}
+
 std::optional<QString> parseFolderAndOutput(const QStringList &args, FolderAndOutput &into)
 {
     bool outputGiven = false;
     into = FolderAndOutput {};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--output") {
+    const QList<Argument> split = splitOptions(args);
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        const Argument &a = split[i];
+        if (a.option && a.text == u"--output") {
             outputGiven = true;
-            if (++i < args.size())
-                into.output = args[i];
-        } else if (a.startsWith(u"--output=")) {
+            if (++i < split.size())
+                into.output = split[i].text;
+        } else if (a.option && a.text.startsWith(u"--output=")) {
             outputGiven = true;
-            into.output = a.mid(9);
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return QStringLiteral("unknown option \"%1\"").arg(a);
+            into.output = a.text.mid(9);
+        } else if (a.option) {
+            return QStringLiteral("unknown option \"%1\"").arg(a.text);
         } else if (into.folder.isNull()) {
-            into.folder = a;
+            into.folder = a.text;
         } else {
             return QStringLiteral("one project folder only");
         }

@@ -1,9 +1,11 @@
 // veltrano-cli build-image: the image that Update Device writes, built from a project folder.
 #include "cli/Command.h"
+#include "cli/ProjectCheck.h"
 #include "cli/ProjectFolder.h"
 #include "image/USaveBincc.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace cli {
 namespace {
@@ -19,6 +21,14 @@ int run(const QStringList &args, Streams io)
     const UComon state = projectState(a.folder);
     image::ImageBuilder builder(state.ParGenFile, state.DmxDefaultsFile);
     builder.Build_Bin();
+    // The configurator builds the image from whatever the documents hold, so this does too;
+    // a value its dialogs would refuse is worth a word before it goes to a converter.
+    for (const DocumentVerdict &v : checkProject(state)) {
+        if (v.failure)
+            printError(io.err, BuildImage.name,
+                QStringLiteral("warning: %1: %2").arg(QFileInfo(v.path).fileName(), *v.failure),
+                MessageCase::AsItStands);
+    }
     QString target = a.output;
     if (target.isEmpty()) {
         target = state.imagePath();
@@ -44,8 +54,12 @@ const Command BuildImage {
     "be written, nothing is written and an earlier image stays as it was. Where bin/bank.bin\n"
     "or bin/ is a symbolic link that leads out of PROJECT_DIR, the image is refused.\n"
     "\n"
-    "Exit status: 0 written; 1 a malformed document, a missing project folder or a failed\n"
-    "write (the reason on standard error); 2 wrong use.\n"
+    "A document that the configurator's dialogs would refuse (what 'veltrano-cli check' reports)\n"
+    "is built all the same, as the configurator builds it; its first message is printed on\n"
+    "standard error as a warning.\n"
+    "\n"
+    "Exit status: 0 written, with or without warnings; 1 a malformed document, a missing\n"
+    "project folder or a failed write (the reason on standard error); 2 wrong use.\n"
     "\n"
     "Example:\n"
     "  veltrano-cli build-image PROJECTS/Stage1\n"

@@ -1,4 +1,5 @@
 #include "cli/DeviceText.h"
+#include "cli/Command.h"
 
 namespace cli {
 
@@ -39,7 +40,7 @@ void printProblems(const boottcp::DiscoveryResult &result, const char *command, 
         lines << result.error;
     lines << result.notes;
     for (const QString &line : lines)
-        err << "veltrano-cli " << command << ": " << line << '\n';
+        printError(err, command, line);
 }
 
 } // namespace cli

@@ -131,13 +131,13 @@ int run(const QStringList &args, Streams io)
 {
     QStringList sides;
     bool json = false;
-    for (const QString &a : args) {
-        if (a == u"--json")
+    for (const Argument &a : splitOptions(args)) {
+        if (a.option && a.text == u"--json")
             json = true;
-        else if (a.startsWith(u'-') && a.size() > 1)
-            return usageError(Diff, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        else if (a.option)
+            return usageError(Diff, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
         else
-            sides << a;
+            sides << a.text;
     }
     if (sides.size() != 2)
         return usageError(Diff, QStringLiteral("two images or project folders to compare"), io.err);
@@ -147,7 +147,7 @@ int run(const QStringList &args, Streams io)
         d = compare(imageOf(sides[0]), imageOf(sides[1]));
     } catch (const std::exception &e) {
         // 1 means "they differ", so an error has a status of its own.
-        io.err << "veltrano-cli diff: " << QString::fromUtf8(e.what()) << '\n';
+        printError(io.err, Diff.name, QString::fromUtf8(e.what()));
         return 2;
     }
     if (json)

@@ -33,12 +33,15 @@ int run(const QStringList &args, Streams io)
 {
     boottcp::DiscoveryQuery query;
     bool json = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
+    const QList<Argument> split = splitOptions(args);
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        const QString &a = split[i].text;
         // "--name value" or "--name=value"; nothing when a is not that option.
         auto valueOf = [&](QStringView name) -> std::optional<QString> {
+            if (!split[i].option)
+                return std::nullopt;
             if (a == name)
-                return ++i < args.size() ? args[i] : QString();
+                return ++i < split.size() ? split[i].text : QString();
             if (a.startsWith(name) && a.size() > name.size() && a[name.size()] == u'=')
                 return a.mid(name.size() + 1);
             return std::nullopt;
@@ -61,9 +64,9 @@ int run(const QStringList &args, Streams io)
                 return usageError(
                     Discover, QStringLiteral("--wait needs milliseconds from 1 to %1").arg(LongestWaitMs), io.err);
             query.waitMs = *value;
-        } else if (a == u"--json") {
+        } else if (split[i].option && a == u"--json") {
             json = true;
-        } else if (a.startsWith(u'-')) {
+        } else if (split[i].option) {
             return usageError(Discover, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
         } else {
             return usageError(Discover, QStringLiteral("\"%1\": addresses are given with --address").arg(a), io.err);
@@ -83,8 +86,9 @@ int run(const QStringList &args, Streams io)
     }
     if (result.devices.isEmpty()) {
         if (result.error.isEmpty())
-            io.err << "veltrano-cli discover: no EtherNet/IP device answered (asked "
-                   << result.askedWhere.join(QStringLiteral(", ")) << ")\n";
+            printError(io.err, Discover.name,
+                QStringLiteral("no EtherNet/IP device answered (asked %1)")
+                    .arg(result.askedWhere.join(QStringLiteral(", "))));
         return 1;
     }
     return 0;

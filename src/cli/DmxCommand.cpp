@@ -38,13 +38,13 @@ int importCsv(const QStringList &args, Streams io)
 {
     QStringList paths;
     bool dryRun = false;
-    for (const QString &a : args) {
-        if (a == u"--dry-run")
+    for (const Argument &a : splitOptions(args)) {
+        if (a.option && a.text == u"--dry-run")
             dryRun = true;
-        else if (a.startsWith(u'-') && a.size() > 1)
-            return usageError(Dmx, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        else if (a.option)
+            return usageError(Dmx, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
         else
-            paths << a;
+            paths << a.text;
     }
     if (paths.size() != 2)
         return usageError(Dmx, QStringLiteral("import takes a project folder and a CSV file"), io.err);
@@ -53,8 +53,9 @@ int importCsv(const QStringList &args, Streams io)
     const QString shownFile = QDir::toNativeSeparators(paths[1]);
     const dmxcsv::Result read = dmxcsv::readFile(paths[1]);
     if (const auto *failure = std::get_if<dmxcsv::Failure>(&read)) {
-        io.err << "veltrano-cli dmx import: " << shownFile << ": " << dmxcsv::message(state.Texts, *failure)
-               << "\nNothing was written.\n";
+        printError(io.err, "dmx import",
+            QStringLiteral("\"%1\": %2 (nothing was written)").arg(shownFile, dmxcsv::message(state.Texts, *failure)),
+            MessageCase::AsItStands);
         return 1;
     }
     const QList<dmxcsv::Row> &rows = std::get<QList<dmxcsv::Row>>(read);

@@ -19,8 +19,9 @@ void printIdentity(const QString &host, const TextTable &texts, Streams io)
     const std::optional<platform::Ipv4Address> address = platform::parseIpv4(host);
     if (!address) {
         io.out << texts.text(boottcp::TxtNoEnipAnswer) << '\n';
-        io.err << "veltrano-cli ping: \"" << host << "\" is not an IPv4 address, so it was not asked for its "
-               << "EtherNet/IP identity\n";
+        printError(io.err, Ping.name,
+            QStringLiteral("\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity")
+                .arg(host));
         return;
     }
     boottcp::DiscoveryQuery query;
@@ -34,18 +35,26 @@ void printIdentity(const QString &host, const TextTable &texts, Streams io)
 
 int run(const QStringList &args, Streams io)
 {
-    QStringList addresses = args;
-    const bool identify = addresses.removeAll(QStringLiteral("--identify")) > 0;
+    QStringList addresses;
+    bool identify = false;
+    for (const Argument &a : splitOptions(args)) {
+        if (a.option && a.text == u"--identify")
+            identify = true;
+        else if (a.option)
+            return usageError(Ping, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
+        else
+            addresses << a.text;
+    }
     if (addresses.isEmpty())
         return usageError(Ping, QStringLiteral("the address is missing"), io.err);
-    if (addresses.size() > 1 || (addresses.first().startsWith(u'-') && addresses.first().size() > 1))
-        return usageError(Ping, QStringLiteral("one address, and no option but --identify"), io.err);
+    if (addresses.size() > 1)
+        return usageError(Ping, QStringLiteral("one address only"), io.err);
 
     const TextTable texts; // the English defaults
     const boottcp::IpParts address = boottcp::Valid_IP(addresses.first());
     if (!address.valid) {
         io.out << texts.text(boottcp::TxtCheckAddress) << '\n';
-        io.err << "veltrano-cli ping: \"" << addresses.first() << "\" is not an IPv4 address\n";
+        printError(io.err, Ping.name, QStringLiteral("\"%1\" is not an IPv4 address").arg(addresses.first()));
         return 2;
     }
     const QString host = boottcp::joinOctets(address.parts);
@@ -62,11 +71,11 @@ int run(const QStringList &args, Streams io)
     case boottcp::PingVerdict::Error:
         break;
     }
-    io.err << "veltrano-cli ping: " << result.error << '\n';
+    printError(io.err, Ping.name, result.error);
     return 2;
 }
 
-const Command Ping{
+const Command Ping {
     "ping",
     "ADDRESS [--identify]",
     "look for a converter by ICMP echo, as the Update Device dialog does",

@@ -2,15 +2,20 @@
 // project: the tools find its documents and its image exactly where the configurator does.
 #pragma once
 
+#include "app/DataFolders.h"
 #include "app/UComon.h"
 
 #include <QString>
 
 namespace cli {
 
-// exeDir is the folder of the configurator's own files (MASTER, the update tool); the tools
-// that need only the project leave it empty. Throws platform::Error when the project folder
+// folders are where the configurator's own files are (MASTER, the update tool); the tools
+// that need only the project leave them empty. Throws platform::Error when the project folder
 // does not exist.
-UComon projectState(const QString &projectDir, const QString &exeDir = QString());
+UComon projectState(const QString &projectDir, const app::DataFolders &folders = {});
+
+// The configurator's folders as veltrano-cli finds them: the choice the configurator makes,
+// made for the folder of veltrano-cli, which lies beside it.
+app::DataFolders toolFolders();
 
 } // namespace cli

@@ -16,8 +16,8 @@ QString compactLevels(const std::array<std::uint8_t, image::DmxTableSize> &level
         std::size_t last = first;
         while (last + 1 < levels.size() && levels[last + 1] == levels[first])
             ++last;
-        const QString channels = first == last ? QString::number(first + 1)
-                                               : QStringLiteral("%1-%2").arg(first + 1).arg(last + 1);
+        const QString channels
+            = first == last ? QString::number(first + 1) : QStringLiteral("%1-%2").arg(first + 1).arg(last + 1);
         runs << QStringLiteral("%1: %2").arg(channels).arg(levels[first]);
         first = last + 1;
     }
@@ -46,10 +46,11 @@ void printText(const image::ImageContents &c, QTextStream &out)
     };
     for (const ImageField &f : imageFields(c))
         line(f.label, f.text);
-    line("checksum", QStringLiteral("stored %1, computed %2: %3")
-                         .arg(c.checksumStored)
-                         .arg(c.checksumComputed)
-                         .arg(c.checksumOk() ? QStringLiteral("ok") : QStringLiteral("WRONG")));
+    line("checksum",
+        QStringLiteral("stored %1, computed %2: %3")
+            .arg(c.checksumStored)
+            .arg(c.checksumComputed)
+            .arg(c.checksumOk() ? QStringLiteral("ok") : QStringLiteral("WRONG")));
     line("levels", compactLevels(c.levels, Column));
 }
 
@@ -79,13 +80,13 @@ int run(const QStringList &args, Streams io)
 {
     QString file;
     bool json = false;
-    for (const QString &a : args) {
-        if (a == u"--json")
+    for (const Argument &a : splitOptions(args)) {
+        if (a.option && a.text == u"--json")
             json = true;
-        else if (a.startsWith(u'-') && a.size() > 1)
-            return usageError(ShowImage, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
+        else if (a.option)
+            return usageError(ShowImage, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
         else if (file.isNull())
-            file = a;
+            file = a.text;
         else
             return usageError(ShowImage, QStringLiteral("one image file only"), io.err);
     }
@@ -105,7 +106,7 @@ int run(const QStringList &args, Streams io)
     return 1;
 }
 
-const Command ShowImage{
+const Command ShowImage {
     "show-image",
     "FILE [--json]",
     "decode a configuration image (bank.bin)",

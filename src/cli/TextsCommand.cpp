@@ -6,8 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace
-{
+namespace {
 
 const QString Blank = QStringLiteral(" ");
 
@@ -31,7 +30,13 @@ const cli::Command Texts {
     "and translate the text between the two pilcrows.\n"
     "\n"
     "  --language-file FILE  apply FILE (any encoding a language file may have) first\n"
-    "  --json                print a JSON array of all 2300 texts instead",
+    "  --json                print a JSON array of all 2300 texts instead\n"
+    "\n"
+    "Exit status: 0 printed; 1 FILE cannot be read or is no language file (the reason on\n"
+    "standard error); 2 wrong use.\n"
+    "\n"
+    "Example:\n"
+    "  veltrano-cli texts > LANGUAGE/Italiano.lng",
     run,
 };
 const cli::Registration registration(Texts);
@@ -40,22 +45,26 @@ int run(const QStringList &args, cli::Streams io)
 {
     QString languageFile;
     bool json = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--json") {
+    const QList<cli::Argument> split = cli::splitOptions(args);
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        const cli::Argument &a = split[i];
+        if (a.option && a.text == u"--json") {
             json = true;
-        } else if (args[i] == u"--language-file" && i + 1 < args.size()) {
-            languageFile = args[++i];
-        } else if (args[i] == u"--language-file") {
+        } else if (a.option && a.text == u"--language-file" && i + 1 < split.size()) {
+            languageFile = split[++i].text;
+        } else if (a.option && a.text == u"--language-file") {
             return cli::usageError(Texts, QStringLiteral("--language-file needs a file"), io.err);
+        } else if (a.option) {
+            return cli::usageError(Texts, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
         } else {
-            return cli::usageError(Texts, QStringLiteral("unknown argument \"%1\"").arg(args[i]), io.err);
+            return cli::usageError(Texts, QStringLiteral("unknown argument \"%1\"").arg(a.text), io.err);
         }
     }
 
     TextTable table;
     QString failure;
     if (!languageFile.isEmpty() && !table.Load_Language_File(languageFile, &failure)) {
-        io.err << "veltrano-cli texts: " << failure << '\n';
+        cli::printError(io.err, Texts.name, failure);
         return 1;
     }
 

@@ -12,7 +12,6 @@
 #include "update/PingProcedure.h"
 #include "update/ToolCommand.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace cli {
@@ -25,7 +24,9 @@ extern const Command Update;
 class ReportingMessages : public platform::MessageService
 {
 public:
-    explicit ReportingMessages(QTextStream &err) : m_err(err) {}
+    explicit ReportingMessages(QTextStream &err)
+        : m_err(err)
+    { }
     void showError(const QString &text) override { print(text); }
     bool askYesNo(const QString &text) override
     {
@@ -42,7 +43,7 @@ public:
 private:
     void print(const QString &text)
     {
-        m_err << "veltrano-cli update: " << text << '\n';
+        printError(m_err, "update", text, MessageCase::AsItStands);
         m_err.flush();
     }
     QTextStream &m_err;
@@ -56,29 +57,31 @@ int run(const QStringList &args, Streams io)
     bool dryRun = false;
     bool skipPing = false;
     boottcp::UpdateOptions options;
-    const QList<QPair<QString, bool *>> switches{
+    const QList<QPair<QString, bool *>> switches {
         {QStringLiteral("--no-firmware"), &options.firmware},
         {QStringLiteral("--no-read-firmware"), &options.readFirmware},
         {QStringLiteral("--no-configuration"), &options.configuration},
         {QStringLiteral("--no-read-configuration"), &options.readConfiguration},
     };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
+    const QList<Argument> split = splitOptions(args);
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        const QString &a = split[i].text;
+        const bool option = split[i].option;
         const auto clears = std::find_if(switches.begin(), switches.end(), [&](const auto &s) { return s.first == a; });
-        if (clears != switches.end()) {
+        if (option && clears != switches.end()) {
             *clears->second = false;
-        } else if (a == u"--address") {
+        } else if (option && a == u"--address") {
             addressGiven = true;
-            if (++i < args.size())
-                address = args[i];
-        } else if (a.startsWith(u"--address=")) {
+            if (++i < split.size())
+                address = split[i].text;
+        } else if (option && a.startsWith(u"--address=")) {
             addressGiven = true;
             address = a.mid(10);
-        } else if (a == u"--dry-run") {
+        } else if (option && a == u"--dry-run") {
             dryRun = true;
-        } else if (a == u"--skip-ping") {
+        } else if (option && a == u"--skip-ping") {
             skipPing = true;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
+        } else if (option) {
             return usageError(Update, QStringLiteral("unknown option \"%1\"").arg(a), io.err);
         } else if (projectDir.isNull()) {
             projectDir = a;
@@ -94,9 +97,9 @@ int run(const QStringList &args, Streams io)
     if (!ip.valid)
         return usageError(Update, QStringLiteral("\"%1\" is not an IPv4 address").arg(address), io.err);
 
-    // The tool and MASTER are looked for beside veltrano-cli, as the configurator looks
-    // beside itself.
-    const UComon state = projectState(projectDir, QCoreApplication::applicationDirPath());
+    // The tool and the firmware image are looked for where the configurator beside
+    // veltrano-cli looks for them.
+    const UComon state = projectState(projectDir, toolFolders());
     image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath(), state.ProjectDir);
     io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
 
@@ -105,17 +108,20 @@ int run(const QStringList &args, Streams io)
         const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(ip.parts));
         io.out << texts.text(boottcp::verdictText(result.verdict)) << '\n';
         if (result.verdict != boottcp::PingVerdict::Found) {
-            io.err << "veltrano-cli update: "
-                   << (result.error.isEmpty() ? texts.text(boottcp::TxtNotFoundInNetwork) : result.error) << '\n';
+            if (result.error.isEmpty())
+                printError(io.err, Update.name, texts.text(boottcp::TxtNotFoundInNetwork), MessageCase::AsItStands);
+            else
+                printError(io.err, Update.name, result.error);
             return 1;
         }
     }
 
     const boottcp::ToolCommand command = boottcp::toolCommand(state, ip.parts, options);
     for (const QString &missing : boottcp::missingFiles(command))
-        io.err << "veltrano-cli update: warning: not found: " << missing << '\n';
+        printError(io.err, Update.name, QStringLiteral("warning: \"%1\" not found").arg(missing));
     if (dryRun) {
-        io.out << "command line: " << command.parameters << '\n' << "program: " << command.program << '\n'
+        io.out << "command line: " << command.parameters << '\n'
+               << "program: " << command.program << '\n'
                << "arguments:\n";
         for (const QString &argument : command.arguments)
             io.out << "  " << argument << '\n';
@@ -132,7 +138,7 @@ int run(const QStringList &args, Streams io)
     return messages.failed ? 1 : 0;
 }
 
-const Command Update{
+const Command Update {
     "update",
     "PROJECT_DIR --address ADDRESS [--no-firmware] [--no-read-firmware]\n"
     "                           [--no-configuration] [--no-read-configuration] [--dry-run] [--skip-ping]",
@@ -142,11 +148,13 @@ const Command Update{
     "\n"
     "  1. builds the configuration image and writes PROJECT_DIR/bin/bank.bin;\n"
     "  2. pings ADDRESS as 'veltrano-cli ping' does, and stops unless the converter is found;\n"
-    "  3. starts TCP_40213_Update.exe from the folder of veltrano-cli with the address, the\n"
-    "     boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
-    "     firmware image MASTER/sim40213.sim beside veltrano-cli and the configuration image,\n"
+    "  3. starts TCP_40213_Update.exe from the configurator's data folder with the address,\n"
+    "     the boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
+    "     firmware image MASTER/sim40213.sim of the data folder and the configuration image,\n"
     "     and waits until it ends, at most 150 seconds. A Windows build of the tool runs\n"
-    "     through wine.\n"
+    "     through wine. The data folder is the one 'veltrano-cli --version' names; an\n"
+    "     installed copy takes the tool and the firmware image from the maker's folder when\n"
+    "     the data folder has none of its own.\n"
     "\n"
     "  --no-firmware              do not write the firmware (FW)\n"
     "  --no-read-firmware         do not read the firmware back (FR)\n"

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -26,16 +27,29 @@ bool hasWriteBit(const QFileInfo &file)
 
 QStringList listLanguageFiles(const QString &languageDir)
 {
-    // Case-sensitive: the loader opens "<name>.lng", so a "Name.LNG" could never load here.
-    QDir dir(languageDir);
-    dir.setNameFilters({QStringLiteral("*") + Extension});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    return listLanguageFiles(QStringList {languageDir});
+}
+
+QStringList listLanguageFiles(const QStringList &languageDirs)
+{
     QStringList names;
-    for (const QFileInfo &entry : dir.entryInfoList()) {
-        // A name the loader would refuse could be chosen but never load.
-        if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension)
-            && platform::isSafeName(languageNameOf(entry.fileName())))
-            names.append(entry.fileName());
+    QSet<QString> seen;
+    for (const QString &languageDir : languageDirs) {
+        // Case-sensitive: the loader opens "<name>.lng", so a "Name.LNG" could never load here.
+        QDir dir(languageDir);
+        dir.setNameFilters({QStringLiteral("*") + Extension});
+        dir.setFilter(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::CaseSensitive | QDir::NoDotAndDotDot);
+        QSet<QString> here;
+        for (const QFileInfo &entry : dir.entryInfoList()) {
+            if (seen.contains(entry.fileName()))
+                continue;
+            here.insert(entry.fileName());
+            // A name the loader would refuse could be chosen but never load.
+            if (entry.isFile() && hasWriteBit(entry) && entry.fileName().endsWith(Extension)
+                && platform::isSafeName(languageNameOf(entry.fileName())))
+                names.append(entry.fileName());
+        }
+        seen.unite(here);
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int byLetters = QString::compare(a, b, Qt::CaseInsensitive);

@@ -16,6 +16,9 @@ inline constexpr int LanguagesPerPage = 6;
 // language name the loader refuses (platform::isSafeName: a hidden file, for one). A missing
 // folder gives an empty list.
 QStringList listLanguageFiles(const QString &languageDir);
+// The same over several folders, the first overriding the later ones by name: a file name
+// that an earlier folder holds in any form (listed or not) is not taken from a later one.
+QStringList listLanguageFiles(const QStringList &languageDirs);
 
 // "Italiano.lng" gives "Italiano": the file name less its last four characters.
 QString languageNameOf(const QString &fileName);

@@ -60,6 +60,7 @@ constexpr QPoint FlagPos[] = {{24, 40}, {26, 94}, {24, 148}, {254, 40}, {254, 94
 constexpr QPoint NamePos[] = {{80, 56}, {80, 110}, {80, 164}, {310, 56}, {310, 110}, {310, 164}};
 
 const QString DefaultFlag = QStringLiteral("DefaultFlag.bmp");
+const QString Language = QStringLiteral("LANGUAGE");
 
 // A flag picture drawn transparent: the colour of its bottom-left pixel is its background.
 // A file that is missing or is not a picture gives a null pixmap.
@@ -280,7 +281,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    m_languages = options::listLanguageFiles(m_state.LanguageDir);
+    m_languages = options::listLanguageFiles(m_state.languageFolders());
     Update_Lang_Page(1);
 }
 
@@ -306,10 +307,12 @@ void TFSoftOptions::Update_Lang_Page(int p)
         const QString language = options::languageNameOf(m_languages[page.first + k]);
         setLabel(name, language);
         name->show();
-        QPixmap picture = loadFlag(platform::joinPath(m_state.LanguageDir, language + QStringLiteral(".bmp")));
+        // The user's own flag, else the maker's.
+        QPixmap picture
+            = loadFlag(m_state.suppliedFile(platform::joinPath(Language, language + QStringLiteral(".bmp"))));
         if (picture.isNull()) {
             if (!defaultFlag)
-                defaultFlag = loadFlag(platform::joinPath(m_state.LanguageDir, DefaultFlag));
+                defaultFlag = loadFlag(m_state.suppliedFile(platform::joinPath(Language, DefaultFlag)));
             picture = *defaultFlag;
         }
         flag->setPixmap(picture);
@@ -368,7 +371,7 @@ void TFSoftOptions::LangClick(int entry)
     // The texts change now; LanguageName, and with it the settings file, only with OK. A file
     // gone since the listing loads English, and English is then the language in use.
     QString loaded = chosen;
-    Load_Language(m_state.Texts, m_state.LanguageDir, loaded);
+    Load_Language(m_state.Texts, m_state.languageFolderFor(loaded), loaded);
     m_languageInUse = loaded;
     emit languageChanged();
     showSelectedLanguage();

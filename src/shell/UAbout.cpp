@@ -7,6 +7,7 @@
 #include "shell/ProductPicture.h"
 #include "app/UComon.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,8 +16,28 @@
 namespace {
 
 constexpr int ClientWidth = 406;
-constexpr int ClientHeight = 148;
+// The box's own content; the folder lines follow below it.
+constexpr int ContentHeight = 148;
+constexpr int FolderLineHeight = 15;
+constexpr int FolderCaptionLeft = 32;
+constexpr int FolderLeft = 128;
+constexpr int Margin = 8;
 const QColor DarkGrey(51, 51, 51);
+
+// A folder line: the caption, and the path, elided in the middle where it is too long (the
+// tooltip and the accessible name always hold all of it).
+QLabel *addFolderLine(QWidget *box, const char *name, int top, const QString &caption, const QString &folder)
+{
+    QLabel *captionLabel = look::makeLabel(box, name, QPoint(FolderCaptionLeft, top), caption);
+    captionLabel->setObjectName(captionLabel->objectName() + QStringLiteral("_Caption"));
+    const QString path = QDir::toNativeSeparators(folder);
+    QLabel *label = look::makeLabel(box, name, QPoint(FolderLeft, top));
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, ClientWidth - FolderLeft - Margin));
+    label->setToolTip(path);
+    label->setAccessibleName(caption + path);
+    look::fitLabel(label);
+    return label;
+}
 
 } // namespace
 
@@ -31,7 +52,6 @@ TFAbout::TFAbout(const UComon &state, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, DarkGrey);
     setPalette(pal);
-    setFixedSize(ClientWidth, ClientHeight);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -73,6 +93,18 @@ TFAbout::TFAbout(const UComon &state, QWidget *parent)
     Label4->move(std::min(297, ClientWidth - 8 - Label4->width()), 131);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
+
+    // Which folders this copy uses: its own files, and the maker's of an installed copy.
+    int bottom = ContentHeight;
+    L_Data_Dir = addFolderLine(this, "L_Data_Dir", bottom, QStringLiteral("Data folder : "), state.DataDir);
+    bottom += FolderLineHeight;
+    if (!state.MakerDataDir.isEmpty()) {
+        L_Maker_Dir
+            = addFolderLine(this, "L_Maker_Dir", bottom, QStringLiteral("Maker's files : "), state.MakerDataDir);
+        bottom += FolderLineHeight;
+    }
+    m_clientHeight = bottom + Margin;
+    setFixedSize(ClientWidth, m_clientHeight);
 }
 
 void TFAbout::showEvent(QShowEvent *event)
@@ -84,7 +116,7 @@ void TFAbout::showEvent(QShowEvent *event)
     Label12->setText(product::DocumentCode);
     for (QLabel *l : {Label2, Label9, Label10, Label12})
         look::fitLabel(l);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, m_clientHeight);
     QDialog::showEvent(event);
 }
 

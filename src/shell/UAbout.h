@@ -1,4 +1,5 @@
-// The About box: which configurator this is, with a link to the maker's page.
+// The About box: which configurator this is, with a link to the maker's page, and the folders
+// it keeps its files in.
 #pragma once
 
 #include <QDialog>
@@ -26,4 +27,7 @@ private:
     QLabel *Label1, *Label2, *Label3, *Label6, *Label8, *Label9, *Label10, *Label12;
     QLabel *Label4;
     QPushButton *LbButton1;
+    QLabel *L_Data_Dir = nullptr;
+    QLabel *L_Maker_Dir = nullptr;
+    int m_clientHeight = 0;
 };

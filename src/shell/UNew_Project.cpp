@@ -1,7 +1,9 @@
 #include "shell/UNew_Project.h"
 
+#include "platform/Errors.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Look.h"
+#include "app/DataFolders.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
 
@@ -79,6 +81,10 @@ void TFNew_Project::showEvent(QShowEvent *event)
 
 void TFNew_Project::Btn_OKClick()
 {
+    // A PROJECTS folder that cannot take a new project is named with the system's reason,
+    // never blamed on the name.
+    if (const auto problem = app::prepareFolder(m_state.ProjectsDir))
+        throw platform::FileError(*problem);
     QString folder;
     if (const auto refusal = projects::createProject(m_state.ProjectsDir, E_New_Proj->text(), &folder)) {
         platform::messages().showError(m_state.text(*refusal));

@@ -6,6 +6,7 @@
 #include "lang/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
+#include "platform/Errors.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/UrlOpener.h"
@@ -20,6 +21,7 @@
 #include "shell/UOpenConf.h"
 #include "update/UBootTCP.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -136,7 +138,14 @@ void TFVeltranoreFirmWare::FormCreate()
 {
     // The text table is part of the shared state and already holds the English defaults.
     createControls();
-    app::createFolders(m_state);
+    if (const auto problem = app::createFolders(m_state)) {
+        // Reported once, over the window, when the window is up.
+        m_state.DataDirProblem = *problem;
+        QTimer::singleShot(0, this, [this] {
+            platform::messages().showError(m_state.DataDirProblem
+                + QStringLiteral("\nProjects and settings cannot be saved until this is fixed."));
+        });
+    }
     app::readSettings(m_state);
     Set_Update_Timer();
 
@@ -147,7 +156,7 @@ void TFVeltranoreFirmWare::FormCreate()
     look::fitLabel(L_SW_Code);
     look::fitLabel(L_SW_Desc);
 
-    Load_Language(m_state.Texts, m_state.LanguageDir, m_state.LanguageName);
+    Load_Language(m_state.Texts, m_state.languageFolderFor(m_state.LanguageName), m_state.LanguageName);
     app::restoreProject(m_state);
     Set_Lang();
     Set_Files();
@@ -376,8 +385,28 @@ void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)
 
 void TFVeltranoreFirmWare::FormClose()
 {
-    // A settings file that cannot be written is reported; the program still ends.
-    platform::runGuarded([this] { Save_Setting(); });
+    // A settings file that cannot be written is reported, unless start-up already said that its
+    // folder cannot be written; the program still ends.
+    if (m_state.DataDirProblem.isEmpty()) {
+        platform::runGuarded([this] { Save_Setting(); });
+        return;
+    }
+    try {
+        Save_Setting();
+    } catch (const platform::Error &) { }
+}
+
+void TFVeltranoreFirmWare::bringToFront()
+{
+    // A dialog open over the window comes up with it; a minimised window is restored.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool TFVeltranoreFirmWare::eventFilter(QObject *watched, QEvent *event)

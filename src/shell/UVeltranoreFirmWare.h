@@ -49,6 +49,9 @@ public:
     // Step 4: builds the active project's configuration image, writes bin/bank.bin and
     // shows the Update Device dialog.
     void Update_Device();
+    // A later start on the same data folder asked for this window: restore it, bring it (and
+    // any dialog open over it) to the front.
+    void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -13,8 +13,10 @@ ToolCommand toolCommand(const UComon &state, const std::array<QString, 4> &octet
 {
     using platform::joinPath;
     ToolCommand c;
-    c.program = QDir::toNativeSeparators(joinPath(state.ExeDir, QString::fromUtf16(ToolName)));
-    c.firmwareImage = QDir::toNativeSeparators(joinPath(state.MasterDir, QString::fromUtf16(FirmwareName)));
+    // The user's own tool and firmware image, else the maker's of an installed copy.
+    c.program = QDir::toNativeSeparators(state.suppliedFile(QString::fromUtf16(ToolName)));
+    c.firmwareImage = QDir::toNativeSeparators(
+        state.suppliedFile(joinPath(QStringLiteral("MASTER"), QString::fromUtf16(FirmwareName))));
     c.configurationImage = QDir::toNativeSeparators(state.imagePath());
 
     const QString tokens[] = {

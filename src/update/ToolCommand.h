@@ -10,7 +10,8 @@ struct UComon;
 
 namespace boottcp {
 
-// The maker's update tool, beside the executable, and the firmware image it is given.
+// The maker's update tool, in the data folder (beside the executable of a portable copy) or
+// the maker's folder of an installed copy, and the firmware image it is given.
 inline constexpr char16_t ToolName[] = u"TCP_40213_Update.exe";
 inline constexpr char16_t FirmwareName[] = u"sim40213.sim";
 // The converter's boot port.
@@ -27,8 +28,8 @@ struct UpdateOptions
 
 struct ToolCommand
 {
-    QString program;            // ExeDir/TCP_40213_Update.exe
-    QString firmwareImage;      // MasterDir/sim40213.sim
+    QString program;            // DataDir/TCP_40213_Update.exe, else the maker's (UComon::suppliedFile)
+    QString firmwareImage;      // MasterDir/sim40213.sim, else the maker's
     QString configurationImage; // ProjectDir/bin/bank.bin
     // The one string a person reads and copies: the address as typed, " 2007 ", the four
     // option tokens each followed by a blank ("NO " for a cleared one), then the two image

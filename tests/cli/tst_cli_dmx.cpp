@@ -164,7 +164,7 @@ void TestCliDmx::refusedImportWritesNothing()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err,
-        QStringLiteral("veltrano-cli dmx import: %1: %2\nNothing was written.\n")
+        QStringLiteral("veltrano-cli dmx import: \"%1\": %2 (nothing was written)\n")
             .arg(QDir::toNativeSeparators(file), message));
     QCOMPARE(p.dmxDocument(), before);
     QCOMPARE(QDir(p.dir).entryList(QDir::Files), QStringList {"DMX_Default_Values.xml"}); // no temporary left
@@ -279,7 +279,7 @@ void TestCliDmx::diffErrors()
 
     r = runCli({"diff", p.dir, root.filePath(QStringLiteral("missing.bin"))});
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli diff: Cannot read")), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli diff: cannot read \"")), qPrintable(r.err));
 
     testsupport::TempExeDir other;
     const QString broken = other.write(QStringLiteral("Broken/DMX_Default_Values.xml"), "<DMX_Default_Values><Row");
@@ -290,12 +290,12 @@ void TestCliDmx::diffErrors()
 
 void TestCliDmx::helpDescribesBothCommands()
 {
-    for (const auto &[command, mentions] : {std::pair{"dmx", "--dry-run"}, std::pair{"diff", "other_bytes"}}) {
+    for (const auto &[command, mentions] : {std::pair {"dmx", "--dry-run"}, std::pair {"diff", "other_bytes"}}) {
         const Result r = runCli({QString::fromLatin1(command), QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli %1 ").arg(command)), qPrintable(r.out));
         QVERIFY2(r.out.contains(QLatin1String(mentions)) && r.out.contains(QStringLiteral("Exit status")),
-                 qPrintable(r.out));
+            qPrintable(r.out));
         QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QLatin1String(command)));
     }
 }

@@ -1,7 +1,7 @@
 // veltrano-cli's image tools and project check, run as a technician or a script runs them:
 // the built executable in its own process, judged by its exit status and its output.
-#include "support/ProjectFixture.h"
 #include "image/USaveBincc.h"
+#include "support/ProjectFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,20 +22,24 @@ struct Result
     QString err;
 };
 
-Result runCli(const QStringList &args)
+Result runCli(const QStringList &args, const QString &workingDir = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(workingDir);
     process.start(QStringLiteral(VELTRANO_CLI), args);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("veltrano-cli did not finish");
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+        QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Never a trace of internals: one or two plain lines naming the command.
+// Never a trace of internals: one or two plain lines naming the command, the message after
+// the name starting in lower case.
 void verifyPlainError(const Result &r, const QString &expectedPart)
 {
-    QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli ")), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli")), qPrintable(r.err));
+    const qsizetype colon = r.err.indexOf(QStringLiteral(": "));
+    QVERIFY2(colon > 0 && !r.err.at(colon + 2).isUpper(), qPrintable(r.err));
     QVERIFY2(r.err.contains(expectedPart), qPrintable(r.err));
     QVERIFY2(r.err.count(u'\n') <= 2, qPrintable(r.err));
 }
@@ -56,6 +60,10 @@ private slots:
     void wrongUse();
     void helpForEachCommand_data();
     void helpForEachCommand();
+    void toolWideConventions_data();
+    void toolWideConventions();
+    void optionsEndAtDoubleDash();
+    void buildImageWarnsOfWhatTheDialogsRefuse();
     void showImageText();
     void showImageJson();
     void showImageWrongChecksum();
@@ -63,6 +71,7 @@ private slots:
     void showImageRefusesOtherSizes();
     void check_data();
     void check();
+    void checkSaysWhenAFolderIsNoProject();
 };
 
 void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
@@ -81,12 +90,12 @@ void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
     QCOMPARE(testsupport::readFile(p.state.imagePath()), fromConfigurator);
 
     const QString other = p.exeDir.filePath(QStringLiteral("other.bin"));
-    QCOMPARE(runCli({QStringLiteral("build-image"), p.state.ProjectDir, QStringLiteral("--output"), other}).exitCode,
-             0);
+    QCOMPARE(
+        runCli({QStringLiteral("build-image"), p.state.ProjectDir, QStringLiteral("--output"), other}).exitCode, 0);
     QCOMPARE(testsupport::readFile(other), fromConfigurator);
     const QString third = p.exeDir.filePath(QStringLiteral("third.bin"));
-    QCOMPARE(runCli({QStringLiteral("build-image"), QStringLiteral("--output=") + third, p.state.ProjectDir}).exitCode,
-             0);
+    QCOMPARE(
+        runCli({QStringLiteral("build-image"), QStringLiteral("--output=") + third, p.state.ProjectDir}).exitCode, 0);
     QCOMPARE(testsupport::readFile(third), fromConfigurator);
 }
 
@@ -94,10 +103,14 @@ void TestCliImage::buildImageFailsWithoutWriting_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("malformed ParGen.xml") << "pargen" << "ParGen.xml";
-    QTest::newRow("malformed DMX_Default_Values.xml") << "dmx" << "DMX_Default_Values.xml";
-    QTest::newRow("output folder missing") << "output" << "Cannot write";
-    QTest::newRow("project folder missing") << "project" << "not a project folder";
+    QTest::newRow("malformed ParGen.xml") << "pargen"
+                                          << "ParGen.xml";
+    QTest::newRow("malformed DMX_Default_Values.xml") << "dmx"
+                                                      << "DMX_Default_Values.xml";
+    QTest::newRow("output folder missing") << "output"
+                                           << "cannot write \"";
+    QTest::newRow("project folder missing") << "project"
+                                            << "not a project folder";
 }
 
 void TestCliImage::buildImageFailsWithoutWriting()
@@ -109,7 +122,7 @@ void TestCliImage::buildImageFailsWithoutWriting()
     ProjectFixture::writeRaw(p.state.imagePath(), older);
     p.writeParGenValues({});
     p.writeLevels({});
-    QStringList args{QStringLiteral("build-image"), p.state.ProjectDir};
+    QStringList args {QStringLiteral("build-image"), p.state.ProjectDir};
     if (fault == u"pargen")
         ProjectFixture::writeRaw(p.state.ParGenFile, "<Par_Gen><DMX_DMX>1</Par_Gen>");
     else if (fault == u"dmx")
@@ -125,7 +138,7 @@ void TestCliImage::buildImageFailsWithoutWriting()
     QCOMPARE(r.out, QString());
     QCOMPARE(testsupport::readFile(p.state.imagePath()), older);
     QVERIFY(!QFile::exists(p.exeDir.filePath(QStringLiteral("no-such-folder"))));
-    QCOMPARE(QDir(p.state.ProjectDir + QStringLiteral("/bin")).entryList(QDir::Files), QStringList{"bank.bin"});
+    QCOMPARE(QDir(p.state.ProjectDir + QStringLiteral("/bin")).entryList(QDir::Files), QStringList {"bank.bin"});
 }
 
 void TestCliImage::buildImageStaysInTheProject_data()
@@ -200,14 +213,16 @@ void TestCliImage::buildImageOnAFullDisk()
 void TestCliImage::wrongUse_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("build-image without folder") << QStringList{"build-image"};
-    QTest::newRow("build-image --output without file") << QStringList{"build-image", ".", "--output"};
-    QTest::newRow("build-image unknown option") << QStringList{"build-image", ".", "--force"};
-    QTest::newRow("build-image two folders") << QStringList{"build-image", ".", ".."};
-    QTest::newRow("show-image without file") << QStringList{"show-image", "--json"};
-    QTest::newRow("show-image unknown option") << QStringList{"show-image", "a.bin", "--xml"};
-    QTest::newRow("check without folder") << QStringList{"check"};
-    QTest::newRow("check two folders") << QStringList{"check", ".", ".."};
+    QTest::newRow("build-image without folder") << QStringList {"build-image"};
+    QTest::newRow("build-image --output without file") << QStringList {"build-image", ".", "--output"};
+    QTest::newRow("build-image unknown option") << QStringList {"build-image", ".", "--force"};
+    QTest::newRow("build-image two folders") << QStringList {"build-image", ".", ".."};
+    QTest::newRow("show-image without file") << QStringList {"show-image", "--json"};
+    QTest::newRow("show-image unknown option") << QStringList {"show-image", "a.bin", "--xml"};
+    QTest::newRow("check without folder") << QStringList {"check"};
+    QTest::newRow("check two folders") << QStringList {"check", ".", ".."};
+    QTest::newRow("check an option") << QStringList {"check", "--all"};
+    QTest::newRow("ping unknown option") << QStringList {"ping", "--count", "3"};
 }
 
 void TestCliImage::wrongUse()
@@ -223,11 +238,28 @@ void TestCliImage::helpForEachCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("build-image") << "build-image" << "--output FILE";
-    QTest::newRow("show-image") << "show-image" << "checksum_ok";
-    QTest::newRow("check") << "check" << "DMX_Default_Values.xml";
-    QTest::newRow("ping") << "ping" << "net.ipv4.ping_group_range";
-    QTest::newRow("update") << "update" << "--no-read-configuration";
+    QTest::newRow("build-image") << "build-image"
+                                 << "--output FILE";
+    QTest::newRow("show-image") << "show-image"
+                                << "checksum_ok";
+    QTest::newRow("check") << "check"
+                           << "DMX_Default_Values.xml";
+    QTest::newRow("ping") << "ping"
+                          << "net.ipv4.ping_group_range";
+    QTest::newRow("update") << "update"
+                            << "--no-read-configuration";
+    QTest::newRow("diff") << "diff"
+                          << "other_bytes";
+    QTest::newRow("discover") << "discover"
+                              << "--wait MS";
+    QTest::newRow("dmx") << "dmx"
+                         << "--dry-run";
+    QTest::newRow("texts") << "texts"
+                           << "--language-file FILE";
+    // Every command the tool lists has a row here.
+    const QString usage = runCli({QStringLiteral("--help")}).out;
+    const QString commandList = usage.section(QStringLiteral("commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QCOMPARE(commandList.count(u'\n') + 1, 9);
 }
 
 void TestCliImage::helpForEachCommand()
@@ -238,22 +270,103 @@ void TestCliImage::helpForEachCommand()
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli ") + command + u' '), qPrintable(r.out));
     QVERIFY2(r.out.contains(mentions), qPrintable(r.out));
-    QVERIFY2(r.out.contains(QStringLiteral("Exit status")), qPrintable(r.out));
-    QVERIFY(runCli({QStringLiteral("--help")}).out.contains(command));
+    QVERIFY2(r.out.contains(QStringLiteral("Exit status: 0 ")), qPrintable(r.out));
+    QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QStringLiteral("\n  ") + command + u' '));
+    const Result viaHelp = runCli({QStringLiteral("help"), command});
+    QCOMPARE(viaHelp.exitCode, 0);
+    QCOMPARE(viaHelp.out, r.out);
+}
+
+void TestCliImage::toolWideConventions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // what standard output starts with
+    QTest::addColumn<QString>("err"); // what standard error starts with
+    const QString version = QStringLiteral("veltrano-cli 1.101 (PX40213)\ndata folder: ");
+    QTest::newRow("--version") << QStringList {"--version"} << 0 << version << QString();
+    QTest::newRow("-V") << QStringList {"-V"} << 0 << version << QString();
+    QTest::newRow("help") << QStringList {"help"} << 0 << "usage: veltrano-cli COMMAND" << QString();
+    QTest::newRow("help of an unknown command")
+        << QStringList {"help", "frobnicate"} << 2 << QString() << "veltrano-cli: unknown command \"frobnicate\"\n";
+    QTest::newRow("help of two commands")
+        << QStringList {"help", "check", "ping"} << 2 << QString() << "veltrano-cli: help takes one command\n";
+    QTest::newRow("unknown tool option") << QStringList {"--frobnicate"} << 2 << QString()
+                                         << "veltrano-cli: unknown option \"--frobnicate\"\n";
+    QTest::newRow("nothing") << QStringList {} << 2 << QString() << "usage: veltrano-cli COMMAND";
+}
+
+void TestCliImage::toolWideConventions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Result r = runCli(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.startsWith(out), qPrintable(r.out));
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
+}
+
+void TestCliImage::optionsEndAtDoubleDash()
+{
+    // A project whose folder name starts with "-" is reached after "--"; before it, it is an
+    // option, and "--help" after it is no request for help.
+    testsupport::TempExeDir dir;
+    const QString odd = QStringLiteral("-odd");
+    QVERIFY(QDir(dir.path()).mkpath(odd + QStringLiteral("/bin")));
+
+    const Result asOption = runCli({QStringLiteral("build-image"), odd}, dir.path());
+    QCOMPARE(asOption.exitCode, 2);
+    verifyPlainError(asOption, QStringLiteral("unknown option \"-odd\""));
+
+    const Result built = runCli({QStringLiteral("build-image"), QStringLiteral("--"), odd}, dir.path());
+    QCOMPARE(built.exitCode, 0);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("-odd/bin/bank.bin"))));
+    const Result checked = runCli({QStringLiteral("check"), QStringLiteral("--"), odd}, dir.path());
+    QCOMPARE(checked.exitCode, 0);
+    QVERIFY2(checked.out.startsWith(QStringLiteral("ParGen.xml: ok")), qPrintable(checked.out));
+
+    const Result notHelp = runCli({QStringLiteral("check"), QStringLiteral("--"), QStringLiteral("--help")});
+    QCOMPARE(notHelp.exitCode, 1);
+    verifyPlainError(notHelp, QStringLiteral("\"--help\" is not a project folder"));
+}
+
+void TestCliImage::buildImageWarnsOfWhatTheDialogsRefuse()
+{
+    // The configurator builds the image from what the documents hold; so does the tool, and
+    // it says on standard error what the dialogs would have refused.
+    ProjectFixture p;
+    p.writeParGenValues({{"EtherNetIP_IP1", "300"}});
+    p.writeLevels({{5, "256"}});
+    const Result r = runCli({QStringLiteral("build-image"), p.state.ProjectDir});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFile::exists(p.state.imagePath()));
+    QCOMPARE(r.err,
+        QStringLiteral("veltrano-cli build-image: warning: ParGen.xml: Error EtherNet/IP!! IP Address 1 must be "
+                       "between 0 and 255\n"
+                       "veltrano-cli build-image: warning: DMX_Default_Values.xml: Error row 5!! Default Value "
+                       "must be between 0 and 255\n"));
+
+    p.writeParGenValues({});
+    p.writeLevels({});
+    const Result sound = runCli({QStringLiteral("build-image"), p.state.ProjectDir});
+    QCOMPARE(sound.exitCode, 0);
+    QCOMPARE(sound.err, QString());
 }
 
 void TestCliImage::showImageText()
 {
     ProjectFixture p;
     p.writeParGenValues({{"EtherNetIP_EN_GAT", "1"}, {"EtherNetIP_GAT4", "254"}, {"DMX_DMX", "0"},
-                         {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "100"}});
+        {"DMX_Num_Channels", "24"}, {"DMX_Start_Channels", "100"}});
     p.writeLevels({{1, "255"}, {2, "255"}, {3, "7"}, {512, "9"}});
     image::buildAndSaveImage(p.state.ParGenFile, p.state.DmxDefaultsFile, p.state.imagePath(), p.state.ProjectDir);
 
     const Result r = runCli({QStringLiteral("show-image"), p.state.imagePath()});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QString());
-    const QStringList expected{
+    const QStringList expected {
         "address           192.168.0.5",
         "mask              255.255.255.0",
         "gateway           192.168.0.254",
@@ -360,12 +473,12 @@ void TestCliImage::showImageRefusesOtherSizes()
     const Result r = runCli({QStringLiteral("show-image"), path});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QString());
-    verifyPlainError(r, QStringLiteral("is not a configuration image: it is %1 bytes long, an image is exactly 2560")
-                            .arg(size));
+    verifyPlainError(
+        r, QStringLiteral("is not a configuration image: it is %1 bytes long, an image is exactly 2560").arg(size));
 
     const Result missing = runCli({QStringLiteral("show-image"), dir.filePath(QStringLiteral("none.bin"))});
     QCOMPARE(missing.exitCode, 1);
-    verifyPlainError(missing, QStringLiteral("Cannot read"));
+    verifyPlainError(missing, QStringLiteral("cannot read \"%1\"").arg(dir.filePath(QStringLiteral("none.bin"))));
 }
 
 void TestCliImage::check_data()
@@ -376,28 +489,30 @@ void TestCliImage::check_data()
     QTest::addColumn<QString>("parGenLine");
     QTest::addColumn<QString>("dmxLine");
 
-    const Elements defaults{{"EtherNetIP_IP1", "192"}};
-    QTest::newRow("no documents") << Elements{} << Levels{} << false
-                                  << "ok (no document: the defaults)" << "ok (no document: the defaults)";
-    QTest::newRow("sound documents") << defaults << Levels{{1, "255"}, {2, " 7"}, {3, "$FF"}}
-                                     << true << "ok" << "ok";
+    const Elements defaults {{"EtherNetIP_IP1", "192"}};
+    QTest::newRow("no documents") << Elements {} << Levels {} << false << "ok (no document: the defaults)"
+                                  << "ok (no document: the defaults)";
+    QTest::newRow("sound documents") << defaults << Levels {{1, "255"}, {2, " 7"}, {3, "$FF"}} << true << "ok"
+                                     << "ok";
     QTest::newRow("address out of range")
-        << Elements{{"EtherNetIP_IP1", "300"}, {"EtherNetIP_SM2", "abc"}} << Levels{} << true
-        << "Error EtherNet/IP!! IP Address 1 must be between 0 and 255" << "ok";
+        << Elements {{"EtherNetIP_IP1", "300"}, {"EtherNetIP_SM2", "abc"}} << Levels {} << true
+        << "Error EtherNet/IP!! IP Address 1 must be between 0 and 255"
+        << "ok";
     QTest::newRow("gateway checked only when in use")
-        << Elements{{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "01"}, {"EtherNetIP_PORT", "1234"}}
-        << Levels{} << true << "ok" << "ok";
-    QTest::newRow("gateway in use")
-        << Elements{{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "1"}} << Levels{} << true
-        << "Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255" << "ok";
+        << Elements {{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "01"}, {"EtherNetIP_PORT", "1234"}} << Levels {}
+        << true << "ok"
+        << "ok";
+    QTest::newRow("gateway in use") << Elements {{"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_EN_GAT", "1"}} << Levels {}
+                                    << true << "Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255"
+                                    << "ok";
     QTest::newRow("last channel past 512")
-        << Elements{{"DMX_Start_Channels", "18"}} << Levels{} << false
+        << Elements {{"DMX_Start_Channels", "18"}} << Levels {} << false
         << "Error DMX!! Channel Start plus Channel Number must be less or equal of 512"
         << "ok (no document: the defaults)";
-    QTest::newRow("first bad level only") << defaults << Levels{{5, "256"}, {9, "-1"}} << true
-                                          << "ok" << "Error row 5!! Default Value must be between 0 and 255";
-    QTest::newRow("both fail") << Elements{{"DMX_Num_Channels", "23"}} << Levels{{17, "abc"}}
-                               << true << "Error DMX!! Channel Number must be between 24 and 496"
+    QTest::newRow("first bad level only") << defaults << Levels {{5, "256"}, {9, "-1"}} << true << "ok"
+                                          << "Error row 5!! Default Value must be between 0 and 255";
+    QTest::newRow("both fail") << Elements {{"DMX_Num_Channels", "23"}} << Levels {{17, "abc"}} << true
+                               << "Error DMX!! Channel Number must be between 24 and 496"
                                << "Error row 17!! Default Value must be between 0 and 255";
 }
 
@@ -418,6 +533,16 @@ void TestCliImage::check()
     QCOMPARE(r.out, QStringLiteral("ParGen.xml: %1\nDMX_Default_Values.xml: %2\n").arg(parGenLine, dmxLine));
     QCOMPARE(r.exitCode, parGenLine.startsWith(u"ok") && dmxLine.startsWith(u"ok") ? 0 : 1);
     QCOMPARE(r.err, QString());
+}
+
+void TestCliImage::checkSaysWhenAFolderIsNoProject()
+{
+    // Any folder would otherwise pass as a project made only of defaults.
+    testsupport::TempExeDir dir;
+    const Result r = runCli({QStringLiteral("check"), dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QString());
+    verifyPlainError(r, QStringLiteral("\"%1\" is not a project").arg(dir.path()));
 }
 
 QTEST_APPLESS_MAIN(TestCliImage)

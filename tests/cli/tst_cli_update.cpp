@@ -22,7 +22,7 @@ Result runCli(const QStringList &args, const QString &cli = QStringLiteral(VELTR
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("veltrano-cli did not finish");
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+        QString::fromUtf8(process.readAllStandardError())};
 }
 
 // This machine offers no way to send echo requests to this user.
@@ -61,12 +61,14 @@ void TestCliUpdate::pingRefusesWhatIsNotAnAddress_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("octet above 255") << QStringList{"300.1.1.1"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("octet above 255") << QStringList {"300.1.1.1"} << "Error!!! Check the Ip Address\n"
                                      << "not an IPv4 address";
-    QTest::newRow("five parts") << QStringList{"1.2.3.4.5"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("five parts") << QStringList {"1.2.3.4.5"} << "Error!!! Check the Ip Address\n"
                                 << "not an IPv4 address";
-    QTest::newRow("no address") << QStringList{} << "" << "the address is missing";
-    QTest::newRow("two addresses") << QStringList{"127.0.0.1", "127.0.0.2"} << "" << "one address";
+    QTest::newRow("no address") << QStringList {} << ""
+                                << "the address is missing";
+    QTest::newRow("two addresses") << QStringList {"127.0.0.1", "127.0.0.2"} << ""
+                                   << "one address";
 }
 
 void TestCliUpdate::pingRefusesWhatIsNotAnAddress()
@@ -74,7 +76,7 @@ void TestCliUpdate::pingRefusesWhatIsNotAnAddress()
     QFETCH(QStringList, args);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Result r = runCli(QStringList{QStringLiteral("ping")} + args);
+    const Result r = runCli(QStringList {QStringLiteral("ping")} + args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, out);
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
@@ -84,11 +86,11 @@ void TestCliUpdate::dryRunPrintsTheCommand_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("tokens");
-    QTest::newRow("all ticked, pinged first") << QStringList{} << "FW FR PW PR";
-    QTest::newRow("all cleared") << QStringList{"--skip-ping", "--no-firmware", "--no-read-firmware",
-                                                "--no-configuration", "--no-read-configuration"}
+    QTest::newRow("all ticked, pinged first") << QStringList {} << "FW FR PW PR";
+    QTest::newRow("all cleared") << QStringList {"--skip-ping", "--no-firmware", "--no-read-firmware",
+        "--no-configuration", "--no-read-configuration"}
                                  << "NO NO NO NO";
-    QTest::newRow("read-backs cleared") << QStringList{"--no-read-configuration", "--skip-ping", "--no-read-firmware"}
+    QTest::newRow("read-backs cleared") << QStringList {"--no-read-configuration", "--skip-ping", "--no-read-firmware"}
                                         << "FW NO PW NO";
 }
 
@@ -100,9 +102,9 @@ void TestCliUpdate::dryRunPrintsTheCommand()
     const QString project = dir.filePath(QStringLiteral("PROJECTS/Hall A"));
     QDir().mkpath(project + QStringLiteral("/bin"));
 
-    const Result r = runCli(QStringList{QStringLiteral("update"), project, QStringLiteral("--address"),
-                                        QStringLiteral(" 127.0.0.1 "), QStringLiteral("--dry-run")}
-                            + options);
+    const Result r = runCli(QStringList {QStringLiteral("update"), project, QStringLiteral("--address"),
+                                QStringLiteral(" 127.0.0.1 "), QStringLiteral("--dry-run")}
+        + options);
     if (cannotPingHere(r))
         QSKIP(qPrintable(r.err));
     QCOMPARE(r.exitCode, 0);
@@ -113,16 +115,17 @@ void TestCliUpdate::dryRunPrintsTheCommand()
     const QString exeDir = QFileInfo(QStringLiteral(VELTRANO_CLI)).absolutePath();
     const QString firmware = exeDir + QStringLiteral("/MASTER/sim40213.sim");
     const QString image = project + QStringLiteral("/bin/bank.bin");
-    QVERIFY2(r.out.contains(QStringLiteral("command line: 127.0.0.1 2007 %1 \"%2\" \"%3\"\n").arg(tokens, firmware, image)),
-             qPrintable(r.out));
+    QVERIFY2(
+        r.out.contains(QStringLiteral("command line: 127.0.0.1 2007 %1 \"%2\" \"%3\"\n").arg(tokens, firmware, image)),
+        qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("program: %1/TCP_40213_Update.exe\n").arg(exeDir)), qPrintable(r.out));
-    QStringList vector{QStringLiteral("127.0.0.1"), QStringLiteral("2007")};
+    QStringList vector {QStringLiteral("127.0.0.1"), QStringLiteral("2007")};
     vector += tokens.split(u' ');
     vector << firmware << image;
     QVERIFY2(r.out.endsWith(QStringLiteral("arguments:\n  ") + vector.join(QStringLiteral("\n  ")) + u'\n'),
-             qPrintable(r.out));
+        qPrintable(r.out));
     if (!QFileInfo::exists(firmware))
-        QVERIFY2(r.err.contains(QStringLiteral("not found: ") + firmware), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("warning: \"%1\" not found").arg(firmware)), qPrintable(r.err));
 }
 
 void TestCliUpdate::updateStartsTheToolBesideTheCli()
@@ -133,24 +136,24 @@ void TestCliUpdate::updateStartsTheToolBesideTheCli()
     QVERIFY(QFile::copy(QStringLiteral(VELTRANO_CLI), cli));
     const QString project = dir.filePath(QStringLiteral("PROJECTS/P"));
     QDir().mkpath(project + QStringLiteral("/bin"));
-    const QStringList args{QStringLiteral("update"), project, QStringLiteral("--address"), QStringLiteral("10.0.0.7"),
-                           QStringLiteral("--skip-ping"), QStringLiteral("--no-firmware")};
+    const QStringList args {QStringLiteral("update"), project, QStringLiteral("--address"), QStringLiteral("10.0.0.7"),
+        QStringLiteral("--skip-ping"), QStringLiteral("--no-firmware")};
 
     // No tool yet: the reason, and a failure.
     Result r = runCli(args, cli);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("Cannot start \"%1/TCP_40213_Update.exe\": the file does not exist")
-                                .arg(dir.path())),
-             qPrintable(r.err));
+    QVERIFY2(r.err.contains(
+                 QStringLiteral("Cannot start \"%1/TCP_40213_Update.exe\": the file does not exist").arg(dir.path())),
+        qPrintable(r.err));
 
     const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"),
-                                   "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"${0%/*}/args.txt\"\n");
+        "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"${0%/*}/args.txt\"\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     r = runCli(args, cli);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QString::fromUtf8(testsupport::readFile(dir.filePath(QStringLiteral("args.txt")))).split(u'\n'),
-             (QStringList{"10.0.0.7", "2007", "NO", "FR", "PW", "PR", dir.path() + "/MASTER/sim40213.sim",
-                          project + "/bin/bank.bin", ""}));
+        (QStringList {"10.0.0.7", "2007", "NO", "FR", "PW", "PR", dir.path() + "/MASTER/sim40213.sim",
+            project + "/bin/bank.bin", ""}));
 }
 
 void TestCliUpdate::updateWrongUse_data()
@@ -159,13 +162,13 @@ void TestCliUpdate::updateWrongUse_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
     const QString project = QDir::tempPath();
-    QTest::newRow("no address") << QStringList{project, "--dry-run"} << 2 << "--address needs";
-    QTest::newRow("not an address") << QStringList{project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
-    QTest::newRow("no project") << QStringList{"--address", "127.0.0.1"} << 2 << "the project folder is missing";
-    QTest::newRow("unknown option") << QStringList{project, "--address", "127.0.0.1", "--force"} << 2
+    QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address needs";
+    QTest::newRow("not an address") << QStringList {project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
+    QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "the project folder is missing";
+    QTest::newRow("unknown option") << QStringList {project, "--address", "127.0.0.1", "--force"} << 2
                                     << "unknown option";
-    QTest::newRow("missing project folder") << QStringList{"/no/such/project", "--address", "127.0.0.1", "--dry-run"}
-                                            << 1 << "no such folder";
+    QTest::newRow("missing project folder")
+        << QStringList {"/no/such/project", "--address", "127.0.0.1", "--dry-run"} << 1 << "no such folder";
 }
 
 void TestCliUpdate::updateWrongUse()
@@ -173,7 +176,7 @@ void TestCliUpdate::updateWrongUse()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
-    const Result r = runCli(QStringList{QStringLiteral("update")} + args);
+    const Result r = runCli(QStringList {QStringLiteral("update")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
 }

@@ -20,7 +20,8 @@ private slots:
 void TestLanguageList::listing_data()
 {
     // Each entry is "kind:name": file, readonly (no write bit at all), groupwrite (only the
-    // group may write), dir, fifo, link (to Deutsch.lng) or dangling (a link to nothing).
+    // group may write), dir, fifo, link (to Deutsch.lng) or dangling (a link to nothing). With
+    // "maker:" in front it is in the maker's folder of an installed copy instead of the user's.
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("sorted ignoring case") << QStringList {"file:english.lng", "file:Deutsch.lng", "file:Italiano.lng"}
@@ -37,6 +38,11 @@ void TestLanguageList::listing_data()
     QTest::newRow("hidden file left out") << QStringList {"file:.Hidden.lng", "file:.lng"} << QStringList {};
     QTest::newRow("only the .lng extension") << QStringList {"file:Notes.txt", "file:Upper.LNG", "file:Old.lng.bak",
         "file:lng", "file:Deutsch.lng"} << QStringList {"Deutsch.lng"};
+    QTest::newRow("the maker's beside the user's") << QStringList {"file:Deutsch.lng", "maker:file:Italiano.lng",
+        "maker:readonly:Francais.lng"} << QStringList {"Deutsch.lng", "Italiano.lng"};
+    QTest::newRow("the user's file overrides the maker's, listed or not") << QStringList {"readonly:Italiano.lng",
+        "file:Deutsch.lng", "maker:file:Italiano.lng", "maker:file:Deutsch.lng"}
+                                                                          << QStringList {"Deutsch.lng"};
 }
 
 void TestLanguageList::listing()
@@ -44,9 +50,14 @@ void TestLanguageList::listing()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, listed);
     testsupport::TempExeDir dir;
-    const QString languageDir = dir.filePath(QStringLiteral("LANGUAGE"));
-    QVERIFY(QDir().mkpath(languageDir));
-    for (const QString &entry : entries) {
+    const QString userFolder = dir.filePath(QStringLiteral("LANGUAGE"));
+    const QString makerFolder = dir.filePath(QStringLiteral("maker/LANGUAGE"));
+    QVERIFY(QDir().mkpath(userFolder) && QDir().mkpath(makerFolder));
+    for (QString entry : entries) {
+        const bool makers = entry.startsWith(QStringLiteral("maker:"));
+        if (makers)
+            entry.remove(0, 6);
+        const QString languageDir = makers ? makerFolder : userFolder;
         const QString kind = entry.section(u':', 0, 0);
         const QString path = languageDir + u'/' + entry.section(u':', 1);
         if (kind == QStringLiteral("dir")) {
@@ -57,14 +68,16 @@ void TestLanguageList::listing()
             QVERIFY(QFile::link(
                 kind == QStringLiteral("link") ? QStringLiteral("Deutsch.lng") : QStringLiteral("none"), path));
         } else {
-            dir.write(QStringLiteral("LANGUAGE/") + entry.section(u':', 1), "STR0 =x\n");
+            dir.write(QDir(dir.path()).relativeFilePath(path), "STR0 =x\n");
             if (kind == QStringLiteral("readonly"))
                 QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
             else if (kind == QStringLiteral("groupwrite"))
                 QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup));
         }
     }
-    QCOMPARE(options::listLanguageFiles(languageDir), listed);
+    QCOMPARE(options::listLanguageFiles({userFolder, makerFolder}), listed);
+    if (!entries.join(u' ').contains(QStringLiteral("maker:")))
+        QCOMPARE(options::listLanguageFiles(userFolder), listed);
 }
 
 void TestLanguageList::missingFolderGivesAnEmptyList()

@@ -1,7 +1,7 @@
-#include "platform/Paths.h"
 #include "app/Product.h"
 #include "app/Settings.h"
 #include "app/UComon.h"
+#include "platform/Paths.h"
 #include "shell/UVeltranoreFirmWare.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
@@ -18,8 +18,7 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 
 const QString ProjectNotValid = QStringLiteral("Error! Project not Valid");
 
@@ -61,6 +60,9 @@ private slots:
     void closingSavesTheSettings_data();
     void closingSavesTheSettings();
     void failedSaveOnCloseIsReportedAndTheWindowStillCloses();
+    void settingsStayInsideTheUsersDataFolder();
+    void unusableDataFolderIsReportedOnceByItsReason();
+    void aLaterStartBringsTheWindowBack();
     void layout();
     void shortMakerAddressKeepsItsPlace();
     void keyboardFollowsTheLayout();
@@ -121,7 +123,7 @@ TFVeltranoreFirmWare &TestMainWindow::start(const std::function<void(UComon &)> 
 void TestMainWindow::startUpOnAnEmptyFolder()
 {
     TFVeltranoreFirmWare &w = start();
-    for (const char *folder : { "MASTER", "PROJECTS", "LANGUAGE" })
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         QVERIFY2(QFileInfo(m_dir->filePath(QString::fromLatin1(folder))).isDir(), folder);
 
     QVERIFY(!m_state->projectActive());
@@ -142,7 +144,7 @@ void TestMainWindow::startUpOnAnEmptyFolder()
     QCOMPARE(control<QPushButton>("Btn_Prm_Gen")->toolTip(), QStringLiteral("Set the main parameters of Protocols"));
 
     QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
-    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+    QCOMPARE(m_services.messages.errors(), QStringList {ProjectNotValid});
 
     // Nothing is written before the window closes.
     QVERIFY(!QFileInfo::exists(settingsPath()));
@@ -182,7 +184,7 @@ void TestMainWindow::projectStepsAreRefusedWithoutAProject()
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(opened, opens);
     QVERIFY(!m_state->projectActive());
-    QCOMPARE(m_services.messages.errors(), refused ? QStringList { ProjectNotValid } : QStringList {});
+    QCOMPARE(m_services.messages.errors(), refused ? QStringList {ProjectNotValid} : QStringList {});
     QCOMPARE(m_services.messages.boxes().size(), refused ? 1 : 0);
     QVERIFY(w.isVisible());
 }
@@ -250,15 +252,17 @@ void TestMainWindow::openWithAnEmptyListLeavesNoProject()
     QCOMPARE(m_state->ProjectName, QString());
     QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     QTest::mouseClick(control<QPushButton>("Btn_Prm_Gen"), Qt::LeftButton);
-    QCOMPARE(m_services.messages.errors(), QStringList{ProjectNotValid});
+    QCOMPARE(m_services.messages.errors(), QStringList {ProjectNotValid});
 }
 
 void TestMainWindow::projectStepsOpenTheirDialogs_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << "TFParGen";
-    QTest::newRow("DMX Default Value") << "Btn_DMX_Default" << "TFDMXDefVal";
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen"
+                                       << "TFParGen";
+    QTest::newRow("DMX Default Value") << "Btn_DMX_Default"
+                                       << "TFDMXDefVal";
 }
 
 void TestMainWindow::projectStepsOpenTheirDialogs()
@@ -311,7 +315,7 @@ void TestMainWindow::addressFoundInUpdateDeviceIsSavedOnClose()
     QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
     m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
     testsupport::ScriptedEchoClient echo;
-    echo.script = {platform::EchoClient::Reply{17, QString()}};
+    echo.script = {platform::EchoClient::Reply {17, QString()}};
     start();
     // The settings file's 10.0.0.9 fills the boxes; the user pings 10.0.0.12 and goes on.
     QString shown;
@@ -344,7 +348,8 @@ void TestMainWindow::updateDeviceStopsOnAMalformedDocument()
     QVERIFY(!modal.happened());
     QCOMPARE(m_services.messages.generalErrors().size(), 1);
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("ParGen.xml")));
-    QCOMPARE(testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin"))), QByteArray("older image"));
+    QCOMPARE(
+        testsupport::readFile(m_dir->filePath(QStringLiteral("PROJECTS/P/bin/bank.bin"))), QByteArray("older image"));
     QVERIFY(m_window->isVisible());
 }
 
@@ -359,7 +364,7 @@ void TestMainWindow::storedProjectIsRestoredWhileItsFolderExists()
     QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
     QTest::mouseClick(control<QPushButton>("Btn_DMX_Default"), Qt::LeftButton);
-    QCOMPARE(m_services.messages.errors(), QStringList { ProjectNotValid });
+    QCOMPARE(m_services.messages.errors(), QStringList {ProjectNotValid});
     m_window->close();
     QCOMPARE(settings::read(settingsPath()).ProjectName, QStringLiteral("Hall A"));
     QCOMPARE(settings::read(settingsPath()).LastIpAddress, QStringLiteral("10.0.0.9"));
@@ -432,6 +437,68 @@ void TestMainWindow::failedSaveOnCloseIsReportedAndTheWindowStillCloses()
     QVERIFY(m_services.messages.generalErrors().first().contains(QStringLiteral("Veltrano.xml")));
 }
 
+void TestMainWindow::settingsStayInsideTheUsersDataFolder()
+{
+    // An installed copy saves into the user's data folder, away from its executable; the
+    // settings file is confined to that folder, so one that links out of it is refused.
+    const QString dataDir = m_dir->filePath(QStringLiteral("home/.local/share/veltrano"));
+    const QString outside = m_dir->write(QStringLiteral("elsewhere.xml"), "not the settings");
+    auto installed = [&](UComon &s) {
+        s = UComon(app::DataFolders {m_dir->filePath(QStringLiteral("bin")), dataDir, {}});
+    };
+    TFVeltranoreFirmWare &w = start(installed);
+    w.close();
+    QVERIFY(m_services.messages.boxes().isEmpty());
+    QCOMPARE(settings::read(dataDir + QStringLiteral("/Veltrano.xml")).LanguageName, QStringLiteral("English"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("bin/Veltrano.xml"))));
+
+    QVERIFY(QFile::remove(dataDir + QStringLiteral("/Veltrano.xml")));
+    QVERIFY(QFile::link(outside, dataDir + QStringLiteral("/Veltrano.xml")));
+    start(installed).close();
+    QCOMPARE(m_services.messages.generalErrors().size(), 1);
+    QVERIFY2(m_services.messages.generalErrors().first().contains(QStringLiteral("Veltrano.xml")),
+        qPrintable(m_services.messages.generalErrors().first()));
+    QCOMPARE(testsupport::readFile(outside), QByteArray("not the settings"));
+}
+
+void TestMainWindow::unusableDataFolderIsReportedOnceByItsReason()
+{
+    // A file where the data folder would be made: nothing can be created or saved there.
+    m_dir->write(QStringLiteral("blocked"), "a file");
+    const QString dataDir = m_dir->filePath(QStringLiteral("blocked/veltrano"));
+    TFVeltranoreFirmWare &w = start([&](UComon &s) { s = UComon(app::DataFolders {m_dir->path(), dataDir, {}}); });
+    QTRY_COMPARE(m_services.messages.errors(),
+        QStringList {QStringLiteral("Cannot create the folder \"%1\": Not a directory\n"
+                                    "Projects and settings cannot be saved until this is fixed.")
+                         .arg(dataDir)});
+
+    // A new project names the folder and the reason, not the name.
+    testsupport::OnNextModal modal([](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Stage1"));
+        QTest::keyClick(d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj")), Qt::Key_Return);
+        d->reject();
+    });
+    QTest::mouseClick(control<QPushButton>("Btn_New"), Qt::LeftButton);
+    QVERIFY(modal.happened());
+    QCOMPARE(m_services.messages.generalErrors(),
+        QStringList {QStringLiteral("Cannot create the folder \"%1/PROJECTS\": Not a directory").arg(dataDir)});
+    QVERIFY(!m_state->projectActive());
+
+    // Closing does not say it again.
+    w.close();
+    QCOMPARE(m_services.messages.boxes().size(), 2);
+}
+
+void TestMainWindow::aLaterStartBringsTheWindowBack()
+{
+    TFVeltranoreFirmWare &w = start();
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    w.bringToFront();
+    QTRY_VERIFY(!w.isMinimized());
+    QVERIFY(w.isVisible());
+}
+
 void TestMainWindow::layout()
 {
     TFVeltranoreFirmWare &w = start();
@@ -440,38 +507,40 @@ void TestMainWindow::layout()
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
 
-    const struct {
+    const struct
+    {
         const char *name;
         QRect geometry;
     } placed[] = {
-        { "LL_Update", { 208, 19, 294, 17 } },
-        { "Btn_Info", { 516, 8, 50, 50 } },
-        { "Btn_Opz", { 574, 8, 50, 50 } },
-        { "Btn_Close", { 632, 8, 50, 50 } },
-        { "Shape2", { 80, 70, 348, 36 } },
-        { "Btn_New", { 80, 112, 170, 36 } },
-        { "Btn_Open", { 258, 112, 170, 36 } },
-        { "Btn_Prm_Gen", { 80, 156, 170, 36 } },
-        { "Btn_DMX_Default", { 80, 200, 170, 36 } },
-        { "Btn_CreateBin", { 80, 244, 170, 36 } },
-        { "Shape1", { 10, 295, 674, 1 } },
+        {"LL_Update", {208, 19, 294, 17}},
+        {"Btn_Info", {516, 8, 50, 50}},
+        {"Btn_Opz", {574, 8, 50, 50}},
+        {"Btn_Close", {632, 8, 50, 50}},
+        {"Shape2", {80, 70, 348, 36}},
+        {"Btn_New", {80, 112, 170, 36}},
+        {"Btn_Open", {258, 112, 170, 36}},
+        {"Btn_Prm_Gen", {80, 156, 170, 36}},
+        {"Btn_DMX_Default", {80, 200, 170, 36}},
+        {"Btn_CreateBin", {80, 244, 170, 36}},
+        {"Shape1", {10, 295, 674, 1}},
     };
     for (const auto &p : placed)
         QCOMPARE(control<QWidget>(p.name)->geometry(), p.geometry);
 
-    const struct {
+    const struct
+    {
         const char *name;
         QPoint pos;
     } labels[] = {
-        { "L_SW_Code", { 16, 8 } },
-        { "L_SW_Desc", { 16, 42 } },
-        { "L_Begin", { 16, 84 } },
-        { "L_Name_Conf", { 87, 75 } },
-        { "L_Name_Conf_L2", { 87, 88 } },
-        { "L_Step_1", { 16, 128 } },
-        { "L_Step_2", { 16, 172 } },
-        { "L_Step_3", { 16, 216 } },
-        { "L_Step_4", { 16, 260 } },
+        {"L_SW_Code", {16, 8}},
+        {"L_SW_Desc", {16, 42}},
+        {"L_Begin", {16, 84}},
+        {"L_Name_Conf", {87, 75}},
+        {"L_Name_Conf_L2", {87, 88}},
+        {"L_Step_1", {16, 128}},
+        {"L_Step_2", {16, 172}},
+        {"L_Step_3", {16, 216}},
+        {"L_Step_4", {16, 260}},
     };
     for (const auto &l : labels) {
         QCOMPARE(control<QLabel>(l.name)->pos(), l.pos);
@@ -492,11 +561,11 @@ void TestMainWindow::layout()
     QCOMPARE(control<QFrame>("Shape1")->frameShape(), QFrame::HLine);
     QCOMPARE(control<QFrame>("Shape2")->frameShape(), QFrame::Box);
 
-    const struct {
+    const struct
+    {
         const char *name;
         const char *hint;
-    } iconButtons[]
-        = { { "Btn_Info", "Information" }, { "Btn_Opz", "Options" }, { "Btn_Close", "Close Configurator" } };
+    } iconButtons[] = {{"Btn_Info", "Information"}, {"Btn_Opz", "Options"}, {"Btn_Close", "Close Configurator"}};
     for (const auto &b : iconButtons) {
         auto *button = control<QPushButton>(b.name);
         QVERIFY(button->text().isEmpty());
@@ -504,7 +573,7 @@ void TestMainWindow::layout()
         QCOMPARE(button->toolTip(), QString::fromLatin1(b.hint));
         QCOMPARE(button->accessibleName(), QString::fromLatin1(b.hint));
     }
-    for (const char *step : { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin" })
+    for (const char *step : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin"})
         QVERIFY2(!control<QPushButton>(step)->icon().isNull(), step);
 }
 
@@ -521,8 +590,8 @@ void TestMainWindow::keyboardFollowsTheLayout()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // The first step has the focus; Tab runs through the steps, then the top row.
-    const char *order[] = { "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Info",
-        "Btn_Opz", "Btn_Close", "Btn_New" };
+    const char *order[] = {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Info",
+        "Btn_Opz", "Btn_Close", "Btn_New"};
     for (const char *name : order) {
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(name));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -605,12 +674,12 @@ void TestMainWindow::changeLanguageReappliesTexts()
     // Captions wait for Set_Lang; messages are fetched when shown, so they follow at once.
     QCOMPARE(labelText("L_Begin"), QStringLiteral("Begin"));
     QTest::mouseClick(control<QPushButton>("Btn_CreateBin"), Qt::LeftButton);
-    QCOMPARE(m_services.messages.errors(), QStringList { QStringLiteral("Errore! Progetto non valido") });
+    QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Errore! Progetto non valido")});
 
     w.Change_Language();
     // The main window first, then the dialogs in their fixed order.
     QCOMPARE(calls,
-        (QStringList { QStringLiteral("BootTCP:Inizio"), QStringLiteral("NewProject"), QStringLiteral("ParGen") }));
+        (QStringList {QStringLiteral("BootTCP:Inizio"), QStringLiteral("NewProject"), QStringLiteral("ParGen")}));
     QCOMPARE(labelText("L_Begin"), QStringLiteral("Inizio"));
     QCOMPARE(labelText("L_Name_Conf_L2"), QStringLiteral("Usa il passo 1"));
     QCOMPARE(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
@@ -691,7 +760,7 @@ void TestMainWindow::makerAddressOpensTheHomePage()
     auto *link = control<QLabel>("L_Nordvane");
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QCOMPARE(m_services.urls.opened,
-        QList<QUrl> { QUrl(QStringLiteral("http://%1/HOME/default.asp?frompg=PX40213").arg(m_state->MakerHost)) });
+        QList<QUrl> {QUrl(QStringLiteral("http://%1/HOME/default.asp?frompg=PX40213").arg(m_state->MakerHost))});
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 

@@ -30,6 +30,7 @@ private slots:
     void openSelectionBecomesNameConf();
     void openEmptyListGivesNoName();
     void aboutShowsFixedTextsAndOpensMakerPage();
+    void aboutNamesTheFoldersInUse();
 
 private:
     QString projectsDir() const { return m_state->ProjectsDir; }
@@ -203,7 +204,8 @@ void TestProjectDialogs::aboutShowsFixedTextsAndOpensMakerPage()
     TFAbout about(*m_state);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(about.size(), QSize(406, 148));
+    // The box of 406 x 148 and, below it, the folder in use.
+    QCOMPARE(about.size(), QSize(406, 148 + 15 + 8));
     QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
     auto label = [&](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name)); };
     QCOMPARE(label("Label1")->text(), QStringLiteral("Software Veltrano "));
@@ -221,6 +223,32 @@ void TestProjectDialogs::aboutShowsFixedTextsAndOpensMakerPage()
 
     QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("LbButton1")), Qt::LeftButton);
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void TestProjectDialogs::aboutNamesTheFoldersInUse()
+{
+    auto folderLine = [](const TFAbout &about, const char *name) {
+        const auto *label = about.findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->toolTip() : QStringLiteral("<none>");
+    };
+    // A portable copy: its own folder only.
+    TFAbout portable(*m_state);
+    QCOMPARE(folderLine(portable, "L_Data_Dir"), m_state->DataDir);
+    QCOMPARE(folderLine(portable, "L_Maker_Dir"), QStringLiteral("<none>"));
+
+    // An installed copy: the user's folder, and the maker's; a long path is shortened in the
+    // middle to fit the box.
+    const QString deep
+        = QStringLiteral("/home/technician") + QString(20, u'x') + QStringLiteral("/.local/share/veltrano");
+    const UComon installed(app::DataFolders {QStringLiteral("/usr/bin"), deep, QStringLiteral("/usr/share/veltrano")});
+    TFAbout about(installed);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.size(), QSize(406, 148 + 2 * 15 + 8));
+    QCOMPARE(folderLine(about, "L_Data_Dir"), deep);
+    QCOMPARE(folderLine(about, "L_Maker_Dir"), QStringLiteral("/usr/share/veltrano"));
+    for (const char *name : {"L_Data_Dir", "L_Maker_Dir", "L_Data_Dir_Caption", "L_Maker_Dir_Caption"})
+        QVERIFY2(about.rect().contains(about.findChild<QLabel *>(QString::fromLatin1(name))->geometry()), name);
 }
 
 QTEST_MAIN(TestProjectDialogs)

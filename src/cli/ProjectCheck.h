@@ -1,0 +1,28 @@
+// A project's two documents put through the validation of the dialogs that write them, with
+// the English messages those dialogs show: what 'check' prints and 'build-image' warns of.
+#pragma once
+
+#include "app/UComon.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace cli {
+
+struct DocumentVerdict
+{
+    QString path;
+    bool present = false; // false: the document is missing and counts as its defaults
+    std::optional<QString> failure; // the first message the dialog would show, or the reader's
+};
+
+// ParGen.xml, then DMX_Default_Values.xml.
+QList<DocumentVerdict> checkProject(const UComon &state);
+
+// Whether the active project's folder holds anything of a project: one of its documents or
+// the bin folder that New Project makes.
+bool holdsAProject(const UComon &state);
+
+} // namespace cli
