@@ -4,15 +4,15 @@
 // Then, in the open dialog, the grid's own fill of 512 rows (Ctrl+Enter over the level
 // column), pasting a block of 512 x 2 cells and undoing that paste, each until the grid has
 // painted and interleaved run by run; the goal is paste and undo each at most 2x the fill.
+#include "FailingMessages.h"
+#include "app/Product.h"
+#include "app/UComon.h"
 #include "dmx/DmxCellEdits.h"
 #include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "dmx/UDMXDefVal.h"
-#include "FailingMessages.h"
 #include "platform/MessageService.h"
-#include "app/Product.h"
-#include "app/UComon.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +55,7 @@ Stats stats(std::vector<double> ms)
 void report(const char *what, const Stats &s, double firstMs)
 {
     std::printf("%-15s median %6.2f ms   fastest %6.2f ms   slowest %6.2f ms   first run %6.2f ms   %s\n", what,
-                s.median, s.fastest, s.slowest, firstMs, s.median < 30.0 ? "(goal < 30 ms: met)" : "(goal < 30 ms: MISSED)");
+        s.median, s.fastest, s.slowest, firstMs, s.median < 30.0 ? "(goal < 30 ms: met)" : "(goal < 30 ms: MISSED)");
 }
 
 std::array<dmxdoc::Channel, dmxdoc::ChannelCount> fullDocument()
@@ -119,9 +119,10 @@ bool benchmarkGrid(TFDMXDefVal &dialog, PaintCounter &counter, int runs)
     auto verdict = [](double ratio) { return ratio <= 2.0 ? "(goal <= 2x: met)" : "(goal <= 2x: MISSED)"; };
     std::printf("The grid, medians until painted:\n");
     std::printf("fill 512 levels (Ctrl+Enter)   %7.3f ms\n", fill);
-    std::printf("paste 512 x 2 cells (Ctrl+V)   %7.3f ms   %.2fx the fill %s\n", paste, paste / fill,
-                verdict(paste / fill));
-    std::printf("undo that paste (Ctrl+Z)       %7.3f ms   %.2fx the fill %s\n", undo, undo / fill, verdict(undo / fill));
+    std::printf(
+        "paste 512 x 2 cells (Ctrl+V)   %7.3f ms   %.2fx the fill %s\n", paste, paste / fill, verdict(paste / fill));
+    std::printf(
+        "undo that paste (Ctrl+Z)       %7.3f ms   %.2fx the fill %s\n", undo, undo / fill, verdict(undo / fill));
     return true;
 }
 

@@ -13,11 +13,11 @@
 //
 // The process timing alternates the commands run by run, so a machine whose load changes
 // during the benchmark weighs on all alike, and takes medians.
+#include "app/UComon.h"
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "image/USaveBincc.h"
 #include "platform/Xml.h"
-#include "app/UComon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ namespace {
 void writeFullProject(const QString &projectDir)
 {
     QDir().mkpath(projectDir + QStringLiteral("/bin"));
-    UComon state{QString()};
+    UComon state {QString()};
     state.ProjectDir = projectDir;
     state.Set_Files();
     pargen::Values values = pargen::Values::defaults();
@@ -82,8 +82,7 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-template<typename Operation>
-double timeOnce(int iterations, Operation operation)
+template<typename Operation> double timeOnce(int iterations, Operation operation)
 {
     QElapsedTimer timer;
     timer.start();
@@ -113,20 +112,20 @@ ProcessTime runProcess(const QStringList &command)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    timespec start{};
-    timespec end{};
+    timespec start {};
+    timespec end {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s failed", qPrintable(command.join(u' ')));
     clock_gettime(CLOCK_MONOTONIC, &end);
     auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return {double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6,
-            ms(usage.ru_utime) + ms(usage.ru_stime)};
+        ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 int benchmarkCli(const QString &cli, int runs, QTextStream &out)
@@ -204,7 +203,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString projectDir = dir.filePath(QStringLiteral("Full"));
     writeFullProject(projectDir);
-    UComon state{QString()};
+    UComon state {QString()};
     state.ProjectDir = projectDir;
     state.Set_Files();
 

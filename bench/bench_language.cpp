@@ -28,8 +28,7 @@
 
 extern char **environ;
 
-namespace
-{
+namespace {
 
 constexpr double WarmGoalMs = 2.0;
 constexpr double ColdGoalMs = 3.0;

@@ -38,8 +38,8 @@ int main(int argc, char **argv)
         } else if (args[i] == u"--path") {
             const QString p = args[i + 1];
             path = p == u"datagram" ? Path::DatagramSocket
-                   : p == u"raw"    ? Path::RawSocket
-                   : p == u"ping"   ? Path::PingProgram
+                : p == u"raw"       ? Path::RawSocket
+                : p == u"ping"      ? Path::PingProgram
                                     : Path::Automatic;
         }
     }
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         if (verdict->text() != state.text(1712)) {
             std::fprintf(stderr, "no device found on 127.0.0.1 (%s): %s\n", platform::pathName(client.lastPath()),
-                         qPrintable(verdict->toolTip()));
+                qPrintable(verdict->toolTip()));
             return 1;
         }
         if (run > 0) // the first run pays for warming up
@@ -72,7 +72,6 @@ int main(int argc, char **argv)
     std::sort(samples.begin(), samples.end());
     std::printf("press to verdict on 127.0.0.1 through the %s, %d runs: median %.1f ms, fastest %.1f ms, "
                 "slowest %.1f ms (goal: at most 30 ms)\n",
-                platform::pathName(client.lastPath()), runs, samples[samples.size() / 2], samples.front(),
-                samples.back());
+        platform::pathName(client.lastPath()), runs, samples[samples.size() / 2], samples.front(), samples.back());
     return samples[samples.size() / 2] <= 30.0 ? 0 : 1;
 }

@@ -20,7 +20,7 @@ namespace {
 
 double nowMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QFile::remove(stamp);
         app::Start_Program(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_runner_child"),
-                           {stamp, QString::number((run * 7) % 23)}, 0);
+            {stamp, QString::number((run * 7) % 23)}, 0);
         const double returned = nowMs();
         QFile file(stamp);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -52,6 +52,6 @@ int main(int argc, char **argv)
     std::sort(delays.begin(), delays.end());
     std::printf("runner's return after the program's end, %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms "
                 "(goal: at most 15 ms)\n",
-                runs, delays[delays.size() / 2], delays.front(), delays.back());
+        runs, delays[delays.size() / 2], delays.front(), delays.back());
     return delays[delays.size() / 2] <= 15.0 ? 0 : 1;
 }

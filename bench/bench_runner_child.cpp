@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     std::FILE *out = std::fopen(argv[1], "w");
     if (!out)
         return 1;
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     std::fprintf(out, "%.6f\n", double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6);
     std::fclose(out);

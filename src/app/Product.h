@@ -4,8 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace product
-{
+namespace product {
 
 inline const QString SoftwareCode = QStringLiteral("PX40213");
 inline const QString SoftwareDescription = QStringLiteral("EtherNet/IP / DMX - Converter");

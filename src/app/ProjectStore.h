@@ -10,8 +10,8 @@ namespace projects {
 
 // Refusals of a new project's name, as text-table indexes.
 inline constexpr int NameCannotBeCreated = 105; // "Error! Name project is not valid"
-inline constexpr int NameExists = 106;          // "... because directory already exists"
-inline constexpr int NameEmpty = 107;           // "Error! Name Project is not valid"
+inline constexpr int NameExists = 106; // "... because directory already exists"
+inline constexpr int NameEmpty = 107; // "Error! Name Project is not valid"
 
 // Whether two names are one project: equal ignoring letter case once both are in Unicode
 // normal form C, so that "B\u00FChne" typed with a precomposed or a combining letter is one name.

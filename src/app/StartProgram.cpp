@@ -77,8 +77,7 @@ public:
     // Drops the posts counted so far.
     void reset()
     {
-        while (m_semaphore && sem_trywait(m_semaphore) == 0) {
-        }
+        while (m_semaphore && sem_trywait(m_semaphore) == 0) { }
     }
 
     // Waits at most ms on the semaphore, measured on the monotonic clock.
@@ -86,13 +85,12 @@ public:
     {
         if (!m_semaphore)
             return platform::clock().sleep(ms);
-        timespec deadline{};
+        timespec deadline {};
         clock_gettime(CLOCK_MONOTONIC, &deadline);
         deadline.tv_nsec += long(ms) * 1000000L;
         deadline.tv_sec += deadline.tv_nsec / 1000000000L;
         deadline.tv_nsec %= 1000000000L;
-        while (sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) {
-        }
+        while (sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
     }
 
     sem_t *semaphore() const { return m_semaphore; }
@@ -112,9 +110,8 @@ public:
     {
         m_shared->wake = wake;
         m_thread = std::thread([shared = m_shared, child] {
-            siginfo_t info{};
-            while (waitid(P_PID, id_t(child), &info, WEXITED) != 0 && errno == EINTR) {
-            }
+            siginfo_t info {};
+            while (waitid(P_PID, id_t(child), &info, WEXITED) != 0 && errno == EINTR) { }
             std::lock_guard lock(shared->mutex);
             shared->exited = true;
             if (shared->wake)
@@ -257,15 +254,15 @@ Launch planLaunch(const QString &program, const QStringList &arguments)
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty())
             return {{}, QStringLiteral("it is a Windows program and Wine is not installed (Debian's package wine)")};
-        return {QStringList{wine, program} + arguments, {}};
+        return {QStringList {wine, program} + arguments, {}};
     }
     if (!(file.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)))
         return {{}, QStringLiteral("it is not executable (no execute permission)")};
-    return {QStringList{program} + arguments, {}};
+    return {QStringList {program} + arguments, {}};
 }
 
-void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
-                   const std::function<void()> &onStarted)
+void Start_Program(
+    const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo, const std::function<void()> &onStarted)
 {
     QString refusal;
     {
@@ -302,8 +299,8 @@ void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uin
         QStringLiteral("Cannot start \"%1\": %2.").arg(QDir::toNativeSeparators(NomeSW), refusal));
 }
 
-void ProgramStarter::run(const QString &program, const QStringList &arguments, bool hidden,
-                         const StartedHandler &onStarted)
+void ProgramStarter::run(
+    const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted)
 {
     Start_Program(program, arguments, hidden ? 1 : 0, onStarted);
 }

@@ -44,14 +44,14 @@ Launch planLaunch(const QString &program, const QStringList &arguments);
 // While it waits, the events of the calling thread are processed after each pause, so the
 // windows keep painting, but what the user does (keys, mouse, closing a window) is dropped.
 void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
-                   const std::function<void()> &onStarted = {});
+    const std::function<void()> &onStarted = {});
 
 // The runner that the GUI and veltrano-cli install: Start_Program, hidden meaning tipo 1.
 class ProgramStarter : public platform::ProgramRunner
 {
 public:
-    void run(const QString &program, const QStringList &arguments, bool hidden,
-             const StartedHandler &onStarted) override;
+    void run(
+        const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted) override;
 };
 
 } // namespace app

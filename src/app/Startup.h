@@ -8,8 +8,7 @@
 
 struct UComon;
 
-namespace app
-{
+namespace app {
 
 // DataDir (with its missing parents), then MASTER, PROJECTS and LANGUAGE in it, one level each,
 // in this order. Returns the first folder that cannot be created or written, with the system's

@@ -1,7 +1,7 @@
 #include "app/UComon.h"
 
-#include "platform/Paths.h"
 #include "app/Product.h"
+#include "platform/Paths.h"
 
 #include <QFileInfo>
 
@@ -19,8 +19,7 @@ UComon::UComon(const app::DataFolders &folders)
     , ProjectsDir(joinPath(folders.dataDir, QStringLiteral("PROJECTS")))
     , LanguageDir(joinPath(folders.dataDir, QStringLiteral("LANGUAGE")))
     , MakerHost(product::DefaultMakerHost)
-{
-}
+{ }
 
 void UComon::Set_Files()
 {

@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-struct UComon {
+struct UComon
+{
     // Sets the folders beside the executable folder exeDir (a portable copy); every other
     // value takes its default (no project active).
     explicit UComon(const QString &exeDir);

@@ -1,7 +1,7 @@
 #include "comm/ParGenDocument.h"
 
-#include "platform/WholeInteger.h"
 #include "app/Product.h"
+#include "platform/WholeInteger.h"
 
 #include <QFileInfo>
 

@@ -13,14 +13,25 @@ namespace pargen {
 
 // The elements in document order.
 enum Element {
-    IP1, IP2, IP3, IP4,
-    SM1, SM2, SM3, SM4,
-    GAT1, GAT2, GAT3, GAT4,
+    IP1,
+    IP2,
+    IP3,
+    IP4,
+    SM1,
+    SM2,
+    SM3,
+    SM4,
+    GAT1,
+    GAT2,
+    GAT3,
+    GAT4,
     EN_GAT,
     PORT,
-    NB_Input, NB_Output,
+    NB_Input,
+    NB_Output,
     DMX_DMX,
-    Num_Channels, Start_Channels,
+    Num_Channels,
+    Start_Channels,
     ElementCount
 };
 
@@ -30,13 +41,25 @@ struct ElementInfo
     const char16_t *defaultText;
 };
 
-inline constexpr std::array<ElementInfo, ElementCount> Elements{{
-    {u"EtherNetIP_IP1", u"192"},      {u"EtherNetIP_IP2", u"168"},     {u"EtherNetIP_IP3", u"0"},
-    {u"EtherNetIP_IP4", u"5"},        {u"EtherNetIP_SM1", u"255"},     {u"EtherNetIP_SM2", u"255"},
-    {u"EtherNetIP_SM3", u"255"},      {u"EtherNetIP_SM4", u"0"},       {u"EtherNetIP_GAT1", u"192"},
-    {u"EtherNetIP_GAT2", u"168"},     {u"EtherNetIP_GAT3", u"0"},      {u"EtherNetIP_GAT4", u"1"},
-    {u"EtherNetIP_EN_GAT", u"0"},     {u"EtherNetIP_PORT", u"44818"},  {u"EtherNetIP_NB_Input", u"496"},
-    {u"EtherNetIP_NB_Output", u"496"}, {u"DMX_DMX", u"1"},             {u"DMX_Num_Channels", u"496"},
+inline constexpr std::array<ElementInfo, ElementCount> Elements {{
+    {u"EtherNetIP_IP1", u"192"},
+    {u"EtherNetIP_IP2", u"168"},
+    {u"EtherNetIP_IP3", u"0"},
+    {u"EtherNetIP_IP4", u"5"},
+    {u"EtherNetIP_SM1", u"255"},
+    {u"EtherNetIP_SM2", u"255"},
+    {u"EtherNetIP_SM3", u"255"},
+    {u"EtherNetIP_SM4", u"0"},
+    {u"EtherNetIP_GAT1", u"192"},
+    {u"EtherNetIP_GAT2", u"168"},
+    {u"EtherNetIP_GAT3", u"0"},
+    {u"EtherNetIP_GAT4", u"1"},
+    {u"EtherNetIP_EN_GAT", u"0"},
+    {u"EtherNetIP_PORT", u"44818"},
+    {u"EtherNetIP_NB_Input", u"496"},
+    {u"EtherNetIP_NB_Output", u"496"},
+    {u"DMX_DMX", u"1"},
+    {u"DMX_Num_Channels", u"496"},
     {u"DMX_Start_Channels", u"1"},
 }};
 

@@ -16,18 +16,24 @@ struct Rule
 
 // Checked in this order; the first failure ends the check.
 constexpr Rule OctetRules[] = {
-    {IP1, 0, 255, TxtIpAddress1Range},     {IP2, 0, 255, TxtIpAddress1Range + 1},
-    {IP3, 0, 255, TxtIpAddress1Range + 2}, {IP4, 0, 255, TxtIpAddress1Range + 3},
-    {SM1, 0, 255, TxtSubnetMask1Range},     {SM2, 0, 255, TxtSubnetMask1Range + 1},
-    {SM3, 0, 255, TxtSubnetMask1Range + 2}, {SM4, 0, 255, TxtSubnetMask1Range + 3},
+    {IP1, 0, 255, TxtIpAddress1Range},
+    {IP2, 0, 255, TxtIpAddress1Range + 1},
+    {IP3, 0, 255, TxtIpAddress1Range + 2},
+    {IP4, 0, 255, TxtIpAddress1Range + 3},
+    {SM1, 0, 255, TxtSubnetMask1Range},
+    {SM2, 0, 255, TxtSubnetMask1Range + 1},
+    {SM3, 0, 255, TxtSubnetMask1Range + 2},
+    {SM4, 0, 255, TxtSubnetMask1Range + 3},
 };
 constexpr Rule GatewayRules[] = {
-    {GAT1, 0, 255, TxtGateway1Range},     {GAT2, 0, 255, TxtGateway1Range + 1},
-    {GAT3, 0, 255, TxtGateway1Range + 2}, {GAT4, 0, 255, TxtGateway1Range + 3},
+    {GAT1, 0, 255, TxtGateway1Range},
+    {GAT2, 0, 255, TxtGateway1Range + 1},
+    {GAT3, 0, 255, TxtGateway1Range + 2},
+    {GAT4, 0, 255, TxtGateway1Range + 3},
 };
-constexpr Rule PortRule{PORT, PortNumber, PortNumber, TxtPortValue};
-constexpr Rule ChannelCountRule{Num_Channels, 24, 496, TxtChannelCountRange};
-constexpr Rule StartChannelRule{Start_Channels, 1, 512, TxtStartChannelRange};
+constexpr Rule PortRule {PORT, PortNumber, PortNumber, TxtPortValue};
+constexpr Rule ChannelCountRule {Num_Channels, 24, 496, TxtChannelCountRange};
+constexpr Rule StartChannelRule {Start_Channels, 1, 512, TxtStartChannelRange};
 constexpr int LastChannel = 512;
 constexpr int LastChannelMessage = TxtLastChannelRange;
 

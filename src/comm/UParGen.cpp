@@ -1,11 +1,11 @@
 #include "comm/UParGen.h"
 
+#include "app/UComon.h"
 #include "comm/ParGenTexts.h"
 #include "comm/ParGenValidation.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Look.h"
-#include "app/UComon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,13 +32,13 @@ constexpr int DmxExpandedHeight = 125;
 constexpr int ButtonsBelowGroups = 13;
 constexpr int ClientBelowGroups = 54;
 constexpr int PortRowMargin = 15;
-constexpr QPoint GroupButtonPos{280, 10};
+constexpr QPoint GroupButtonPos {280, 10};
 constexpr int GroupButtonSide = 11;
 
 // The octet rows: box lefts, the "." labels between them, and the tops of each row.
 constexpr int OctetLefts[] = {16, 82, 148, 214};
 constexpr int DotLefts[] = {77, 143, 209};
-constexpr QSize OctetSize{60, 21};
+constexpr QSize OctetSize {60, 21};
 constexpr int DotBelowBoxTop = 3;
 
 // Room for the captions in front of a box: up to the box, 4 pixels short of it.
@@ -136,7 +136,7 @@ void TFParGen::createEtherNetIpGroup()
     CB_EN_GAT->setGeometry(16, 134, 258, 17);
     connect(CB_EN_GAT, &QCheckBox::clicked, this, [this] { On_Click(); });
 
-    std::vector<QWidget *> content{L_EtherNetIP_IP, L_EtherNetIP_SM, CB_EN_GAT};
+    std::vector<QWidget *> content {L_EtherNetIP_IP, L_EtherNetIP_SM, CB_EN_GAT};
 
     struct Row
     {
@@ -146,22 +146,25 @@ void TFParGen::createEtherNetIpGroup()
         const char *dotNames[3];
     };
     const Row rows[] = {
-        {43, IP1, {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}, {"L_EtherNetIP_IP_Dot1", "L_EtherNetIP_IP_Dot2", "L_EtherNetIP_IP_Dot3"}},
-        {98, SM1, {"E_SM1", "E_SM2", "E_SM3", "E_SM4"}, {"L_EtherNetIP_SM_Dot1", "L_EtherNetIP_SM_Dot2", "L_EtherNetIP_SM_Dot3"}},
-        {154, GAT1, {"E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"}, {"L_EtherNetIP_GAT_Dot1", "L_EtherNetIP_GAT_Dot2", "L_EtherNetIP_GAT_Dot3"}},
+        {43, IP1, {"E_IP1", "E_IP2", "E_IP3", "E_IP4"},
+            {"L_EtherNetIP_IP_Dot1", "L_EtherNetIP_IP_Dot2", "L_EtherNetIP_IP_Dot3"}},
+        {98, SM1, {"E_SM1", "E_SM2", "E_SM3", "E_SM4"},
+            {"L_EtherNetIP_SM_Dot1", "L_EtherNetIP_SM_Dot2", "L_EtherNetIP_SM_Dot3"}},
+        {154, GAT1, {"E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"},
+            {"L_EtherNetIP_GAT_Dot1", "L_EtherNetIP_GAT_Dot2", "L_EtherNetIP_GAT_Dot3"}},
     };
     int chain = 0;
     for (const Row &row : rows) {
         for (int i = 0; i < 4; ++i) {
-            QLineEdit *box = makeEdit(g, Element(row.first + i), row.boxNames[i],
-                                      QRect(QPoint(OctetLefts[i], row.top), OctetSize));
+            QLineEdit *box = makeEdit(
+                g, Element(row.first + i), row.boxNames[i], QRect(QPoint(OctetLefts[i], row.top), OctetSize));
             box->installEventFilter(this);
             m_octets[std::size_t(chain++)] = box;
             content.push_back(box);
         }
         for (int i = 0; i < 3; ++i)
-            content.push_back(look::makeLabel(g, row.dotNames[i], {DotLefts[i], row.top + DotBelowBoxTop},
-                                              QStringLiteral(".")));
+            content.push_back(
+                look::makeLabel(g, row.dotNames[i], {DotLefts[i], row.top + DotBelowBoxTop}, QStringLiteral(".")));
     }
 
     L_EtherNetIP_Port = look::makeLabel(g, "L_EtherNetIP_Port", {16, 191});
@@ -172,9 +175,8 @@ void TFParGen::createEtherNetIpGroup()
     E_NB_Output = makeEdit(g, NB_Output, "E_NB_Output", QRect(148, 256, 126, 21));
     content.insert(content.end(), {L_EtherNetIP_Port, E_PORT});
 
-    m_ethernetIp = Group{g, makeCollapseButton(g, "Btn_EtherNetIP_Collapse", false),
-                         makeCollapseButton(g, "Btn_EtherNetIP_Expande", true), std::move(content),
-                         &GB_EtherNetIP_Visible};
+    m_ethernetIp = Group {g, makeCollapseButton(g, "Btn_EtherNetIP_Collapse", false),
+        makeCollapseButton(g, "Btn_EtherNetIP_Expande", true), std::move(content), &GB_EtherNetIP_Visible};
 }
 
 void TFParGen::createDmxGroup()
@@ -197,20 +199,19 @@ void TFParGen::createDmxGroup()
     L_DMX_Start_Channal = look::makeLabel(g, "L_DMX_Start_Channal", {16, 92});
     E_DMX_Start_Channel = makeEdit(g, Start_Channels, "E_DMX_Start_Channel", QRect(148, 89, 126, 21));
 
-    m_dmx = Group{g, makeCollapseButton(g, "Btn_DMX_Collapse", false), makeCollapseButton(g, "Btn_DMX_Expande", true),
-                  {L_DMX_DMX, CB_DMX_DMX, L_DMX_Num_Channal, E_DMX_Num_Channel, L_DMX_Start_Channal,
-                   E_DMX_Start_Channel},
-                  &GB_DMX_Visible};
+    m_dmx = Group {g, makeCollapseButton(g, "Btn_DMX_Collapse", false), makeCollapseButton(g, "Btn_DMX_Expande", true),
+        {L_DMX_DMX, CB_DMX_DMX, L_DMX_Num_Channal, E_DMX_Num_Channel, L_DMX_Start_Channal, E_DMX_Start_Channel},
+        &GB_DMX_Visible};
 }
 
 void TFParGen::setTabOrder()
 {
-    std::vector<QWidget *> order{m_ethernetIp.collapse, m_ethernetIp.expand};
+    std::vector<QWidget *> order {m_ethernetIp.collapse, m_ethernetIp.expand};
     order.insert(order.end(), m_octets.begin(), m_octets.begin() + 8);
     order.push_back(CB_EN_GAT);
     order.insert(order.end(), m_octets.begin() + 8, m_octets.end());
-    order.insert(order.end(), {E_PORT, m_dmx.collapse, m_dmx.expand, CB_DMX_DMX, E_DMX_Num_Channel,
-                               E_DMX_Start_Channel, Btn_OK, Btn_Cancel});
+    order.insert(order.end(),
+        {E_PORT, m_dmx.collapse, m_dmx.expand, CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel, Btn_OK, Btn_Cancel});
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -231,8 +232,8 @@ void TFParGen::Move_GroupBoxs()
     if (GB_EtherNetIP_Visible) {
         // The byte counts are carried in the document but never shown: the group ends
         // just below the port row.
-        for (QWidget *w : std::initializer_list<QWidget *>{L_EtherNetIP_NumIn, E_NB_Input, L_EtherNetIP_NumOut,
-                                                            E_NB_Output})
+        for (QWidget *w :
+            std::initializer_list<QWidget *> {L_EtherNetIP_NumIn, E_NB_Input, L_EtherNetIP_NumOut, E_NB_Output})
             w->hide();
         GB_EtherNetIP->resize(GroupWidth, bottomOf(E_PORT) + PortRowMargin);
     }

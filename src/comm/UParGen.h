@@ -110,7 +110,7 @@ private:
     Group m_dmx;
 
     // The edit box of each element; none for the GATEWAY box and the direction list.
-    std::array<QLineEdit *, pargen::ElementCount> m_edits{};
+    std::array<QLineEdit *, pargen::ElementCount> m_edits {};
     // E_IP1 ... E_GAT4: the chain that the "." key follows.
-    std::array<QLineEdit *, 12> m_octets{};
+    std::array<QLineEdit *, 12> m_octets {};
 };

@@ -26,7 +26,10 @@ namespace {
 class FillingDelegate : public QStyledItemDelegate
 {
 public:
-    explicit FillingDelegate(DmxChannelGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit FillingDelegate(DmxChannelGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    { }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -60,12 +63,13 @@ const TextTable &englishTexts()
 
 } // namespace
 
-DmxChannelGrid::DmxChannelGrid(QWidget *parent) : QTableView(parent)
+DmxChannelGrid::DmxChannelGrid(QWidget *parent)
+    : QTableView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new FillingDelegate(this));
     // Tab leaves the grid for the buttons, as in every other form.
     setTabKeyNavigation(false);
@@ -91,8 +95,8 @@ DmxChannelGrid::DmxChannelGrid(QWidget *parent) : QTableView(parent)
     // Shortcuts of the grid itself: an open cell editor keeps its own Ctrl+Z, Ctrl+C, Delete.
     const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     m_undo = addGridAction("MI_Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { m_model->undoStack()->undo(); });
-    m_redo = addGridAction("MI_Redo", {ctrlShiftZ, QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                           [this] { m_model->undoStack()->redo(); });
+    m_redo = addGridAction(
+        "MI_Redo", {ctrlShiftZ, QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { m_model->undoStack()->redo(); });
     m_copy = addGridAction("MI_Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copySelection(); });
     m_paste = addGridAction("MI_Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { pasteClipboard(); });
     m_clear = addGridAction("MI_Clear", {QKeySequence(Qt::Key_Delete)}, [this] { clearSelectedCells(); });
@@ -104,8 +108,7 @@ DmxChannelGrid::DmxChannelGrid(QWidget *parent) : QTableView(parent)
     setTexts(englishTexts());
 }
 
-QAction *DmxChannelGrid::addGridAction(const char *name, const QList<QKeySequence> &keys,
-                                       std::function<void()> handler)
+QAction *DmxChannelGrid::addGridAction(const char *name, const QList<QKeySequence> &keys, std::function<void()> handler)
 {
     auto *action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
@@ -223,8 +226,9 @@ void DmxChannelGrid::pasteClipboard()
     if (!mime)
         return;
     const QString own = QString::fromLatin1(OwnMimeType);
-    const dmxgrid::Block block = mime->hasFormat(own) ? dmxgrid::fromOwnClipboardText(QString::fromUtf8(mime->data(own)))
-                                                      : dmxgrid::fromClipboardText(mime->text());
+    const dmxgrid::Block block = mime->hasFormat(own)
+        ? dmxgrid::fromOwnClipboardText(QString::fromUtf8(mime->data(own)))
+        : dmxgrid::fromClipboardText(mime->text());
     const QModelIndex current = currentIndex();
     if (block.isEmpty() || !current.isValid())
         return;

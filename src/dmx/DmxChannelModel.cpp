@@ -11,8 +11,7 @@ public:
     DmxCellsCommand(DmxChannelModel *model, QList<DmxChannelModel::Change> changes)
         : m_model(model)
         , m_changes(std::move(changes))
-    {
-    }
+    { }
     void redo() override
     {
         // The first redo is the edit itself, which the view already shows where it happens.
@@ -56,7 +55,7 @@ int DmxChannelModel::edit(const QList<dmxgrid::Cell> &cells)
             continue;
         const QString &before = cell(c.row, c.column);
         if (before != c.text)
-            changes.append(Change{c.row, c.column, before, c.text});
+            changes.append(Change {c.row, c.column, before, c.text});
     }
     const int changed = int(changes.size());
     if (changed > 0)
@@ -134,10 +133,9 @@ QVariant DmxChannelModel::data(const QModelIndex &index, int role) const
 
 bool DmxChannelModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
-        || index.column() == ChannelColumn)
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() == ChannelColumn)
         return false;
-    edit({dmxgrid::Cell{index.row(), index.column(), value.toString()}});
+    edit({dmxgrid::Cell {index.row(), index.column(), value.toString()}});
     return true;
 }
 

@@ -72,6 +72,6 @@ private:
     QString &cell(int row, int column);
 
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> m_channels;
-    QStringList m_headerTexts{QString(), QString(), QString()};
+    QStringList m_headerTexts {QString(), QString(), QString()};
     QUndoStack m_undoStack;
 };

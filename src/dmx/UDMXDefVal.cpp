@@ -1,5 +1,6 @@
 #include "dmx/UDMXDefVal.h"
 
+#include "app/UComon.h"
 #include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxCsv.h"
@@ -9,7 +10,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
-#include "app/UComon.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent) : QDialog(parent), m_state(state)
+TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("TFDMXDefVal"));
     look::applyWindowLook(this);
@@ -106,7 +108,7 @@ void TFDMXDefVal::FormShow()
 {
     // Nothing is kept from an earlier opening: an edit left open and every cell start again.
     ACG_DMX_Def_Val->discardOpenEditor();
-    m_model->setChannels(dmxdoc::Channels{}.channels);
+    m_model->setChannels(dmxdoc::Channels {}.channels);
     platform::runGuarded([this] {
         if (const auto stored = dmxdoc::read(m_state.DmxDefaultsFile))
             m_model->setChannels(stored->channels);
@@ -169,8 +171,8 @@ QString TFDMXDefVal::askForCsvFile(bool forImport)
     QString caption = (forImport ? ACG_DMX_Def_Val->importAction() : ACG_DMX_Def_Val->exportAction())->text();
     if (caption.endsWith(u'\u2026'))
         caption.chop(1);
-    QFileDialog chooser(this, caption, m_state.ProjectDir,
-                        m_state.text(dmxdoc::TxtCsvFiles) + QStringLiteral(" (*.csv *.txt)"));
+    QFileDialog chooser(
+        this, caption, m_state.ProjectDir, m_state.text(dmxdoc::TxtCsvFiles) + QStringLiteral(" (*.csv *.txt)"));
     chooser.setObjectName(QStringLiteral("CsvFileDialog"));
     if (forImport) {
         chooser.setAcceptMode(QFileDialog::AcceptOpen);

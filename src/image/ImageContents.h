@@ -13,9 +13,9 @@ namespace image {
 
 struct ImageContents
 {
-    std::array<std::uint8_t, 4> address{};
-    std::array<std::uint8_t, 4> mask{};
-    std::array<std::uint8_t, 4> gateway{};
+    std::array<std::uint8_t, 4> address {};
+    std::array<std::uint8_t, 4> mask {};
+    std::array<std::uint8_t, 4> gateway {};
     std::uint16_t port = 0;
     std::uint32_t inputSize = 0;
     std::uint32_t outputSize = 0;
@@ -24,7 +24,7 @@ struct ImageContents
     std::int64_t firstChannel = 0; // counted from 1 (the image holds it counted from 0)
     std::uint32_t checksumStored = 0;
     std::uint32_t checksumComputed = 0;
-    std::array<std::uint8_t, DmxTableSize> levels{};
+    std::array<std::uint8_t, DmxTableSize> levels {};
 
     // 255.255.255.255 is what the builder stores when the gateway is not in use.
     bool gatewayUsed() const;

@@ -82,8 +82,7 @@ inline constexpr std::uint16_t At56WithDocument = 0;
 
 // An unsigned field of N bytes, least significant byte first on every host. Its bytes are
 // written one by one, so the record never depends on the host's byte order or alignment.
-template<std::size_t N>
-struct LittleEndian
+template<std::size_t N> struct LittleEndian
 {
     std::uint8_t bytes[N];
 
@@ -124,7 +123,7 @@ struct ParameterRecord
     Le32 at60;
     Le16 at64;
     std::uint8_t unused66[offset::InputSize - offset::At64 - 2];
-    Le32 inputSize;  // bytes the converter takes in over EtherNet/IP
+    Le32 inputSize; // bytes the converter takes in over EtherNet/IP
     Le32 outputSize; // bytes it sends
     std::uint8_t unused124[offset::At404 - offset::OutputSize - 4];
     Le32 at404;

@@ -19,7 +19,7 @@ std::int32_t numberOr(const pargen::Values &values, pargen::Element e, std::int3
 
 // Components keep the low 8 bits of their number.
 void readOctets(std::uint8_t (&target)[4], const pargen::Values &values, pargen::Element first,
-                const std::int32_t (&fallbackValues)[4])
+    const std::int32_t (&fallbackValues)[4])
 {
     for (int i = 0; i < 4; ++i)
         target[i] = std::uint8_t(numberOr(values, pargen::Element(first + i), fallbackValues[i]));
@@ -30,8 +30,7 @@ void readOctets(std::uint8_t (&target)[4], const pargen::Values &values, pargen:
 ImageBuilder::ImageBuilder(QString parGenFile, QString dmxDefaultsFile)
     : m_parGenFile(std::move(parGenFile))
     , m_dmxDefaultsFile(std::move(dmxDefaultsFile))
-{
-}
+{ }
 
 void ImageBuilder::Build_Bin()
 {
@@ -48,7 +47,7 @@ void ImageBuilder::Build_Bin()
 void ImageBuilder::Set_Default_Parameters()
 {
     ParameterRecord &r = m_parameters;
-    r = ParameterRecord{};
+    r = ParameterRecord {};
     r.at0.set(value::At0);
     r.at12.set(value::At12);
     r.at16.set(value::At16);
@@ -131,7 +130,7 @@ std::size_t ImageBuilder::Write_Parameter_Block(std::size_t position, std::span<
     const auto block = buffer.subspan(position, ParameterBlockSize);
     // The record is made of bytes in image order: its object representation is the image.
     std::memcpy(block.data(), &m_parameters, ParameterSize);
-    Le32 checksum{};
+    Le32 checksum {};
     checksum.set(checksumOf(block.first(ParameterSize)));
     std::copy_n(checksum.bytes, ChecksumSize, block.begin() + ChecksumOffset);
     return position + ParameterBlockSize;

@@ -60,9 +60,9 @@ public:
 private:
     QString m_parGenFile;
     QString m_dmxDefaultsFile;
-    ParameterRecord m_parameters{};
-    DmxDefaultTable m_dmxTable{};
-    std::array<std::uint8_t, ImageBufferCapacity> m_imageBuffer{};
+    ParameterRecord m_parameters {};
+    DmxDefaultTable m_dmxTable {};
+    std::array<std::uint8_t, ImageBufferCapacity> m_imageBuffer {};
     std::size_t m_imageLength = 0;
 };
 

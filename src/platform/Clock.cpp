@@ -27,7 +27,13 @@ detail::ServiceSlot<Clock, SteadyClock> &slot()
 
 } // namespace
 
-Clock &clock() { return slot().get(); }
-void installClock(Clock *clock) { slot().install(clock); }
+Clock &clock()
+{
+    return slot().get();
+}
+void installClock(Clock *clock)
+{
+    slot().install(clock);
+}
 
 } // namespace platform

@@ -13,7 +13,7 @@ public:
     void sendEcho(const QString &, const QByteArray &, int, ReplyHandler onReply) override
     {
         QTimer::singleShot(0, [onReply = std::move(onReply)] {
-            onReply(Reply{0, QStringLiteral("This build cannot send ICMP echo requests.")});
+            onReply(Reply {0, QStringLiteral("This build cannot send ICMP echo requests.")});
         });
     }
 };
@@ -26,7 +26,13 @@ detail::ServiceSlot<EchoClient, NoEcho> &slot()
 
 } // namespace
 
-EchoClient &echoClient() { return slot().get(); }
-void installEchoClient(EchoClient *client) { slot().install(client); }
+EchoClient &echoClient()
+{
+    return slot().get();
+}
+void installEchoClient(EchoClient *client)
+{
+    slot().install(client);
+}
 
 } // namespace platform

@@ -14,7 +14,7 @@ public:
     struct Reply
     {
         int bytesReceived = 0; // 0 when the wait ran out
-        QString error;         // set when no echo could be sent: a host that does not resolve, no socket
+        QString error; // set when no echo could be sent: a host that does not resolve, no socket
         bool failed() const { return !error.isEmpty(); }
     };
     using ReplyHandler = std::function<void(const Reply &)>;

@@ -24,7 +24,13 @@ detail::ServiceSlot<HttpGet, NoHttp> &slot()
 
 } // namespace
 
-HttpGet &httpGet() { return slot().get(); }
-void installHttpGet(HttpGet *client) { slot().install(client); }
+HttpGet &httpGet()
+{
+    return slot().get();
+}
+void installHttpGet(HttpGet *client)
+{
+    slot().install(client);
+}
 
 } // namespace platform

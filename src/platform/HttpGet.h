@@ -14,9 +14,9 @@ class HttpGet
 public:
     struct Response
     {
-        int status = 0;  // the HTTP status, 0 when none arrived
+        int status = 0; // the HTTP status, 0 when none arrived
         QByteArray body; // at most the client's body cap
-        QString error;   // set on any failure: no connection, time-out, body too large, stopped
+        QString error; // set on any failure: no connection, time-out, body too large, stopped
         bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
     };
 

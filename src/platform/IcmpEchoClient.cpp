@@ -33,7 +33,7 @@ constexpr int PingPatternSize = 16;
 
 // Echoes of every client of this process are numbered from one counter, so a reply is
 // never taken for another request's.
-std::atomic<quint16> nextSequence{1};
+std::atomic<quint16> nextSequence {1};
 
 QString systemError(int error)
 {
@@ -44,7 +44,7 @@ QString systemError(int error)
 bool refusedBySystem(int error)
 {
     return error == EACCES || error == EPERM || error == EPROTONOSUPPORT || error == EAFNOSUPPORT
-           || error == ESOCKTNOSUPPORT;
+        || error == ESOCKTNOSUPPORT;
 }
 
 quint16 internetChecksum(const QByteArray &bytes)
@@ -95,7 +95,7 @@ std::optional<in_addr> dottedDecimal(const QString &host)
             return std::nullopt;
         value = value << 8 | quint32(octet);
     }
-    in_addr address{};
+    in_addr address {};
     address.s_addr = htonl(value);
     return address;
 }
@@ -116,9 +116,8 @@ QString findPingProgram()
 {
     QString found = QStandardPaths::findExecutable(QStringLiteral("ping"));
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(
-            QStringLiteral("ping"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/sbin"),
-                                     QStringLiteral("/sbin")});
+        found = QStandardPaths::findExecutable(QStringLiteral("ping"),
+            {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return found;
 }
 
@@ -138,7 +137,7 @@ class EchoRequest : public QObject
 {
 public:
     EchoRequest(QObject *parent, Path forced, QString pingProgram, Path *lastPath, QByteArray data, int timeoutMs,
-                EchoClient::ReplyHandler onReply)
+        EchoClient::ReplyHandler onReply)
         : QObject(parent)
         , m_forced(forced)
         , m_pingProgram(std::move(pingProgram))
@@ -147,8 +146,7 @@ public:
         , m_timeoutMs(timeoutMs)
         , m_onReply(std::move(onReply))
         , m_sequence(nextSequence++)
-    {
-    }
+    { }
 
     ~EchoRequest() override
     {
@@ -180,12 +178,12 @@ private:
         m_lookup = std::make_shared<Lookup>();
         m_lookup->receiver = this;
         std::thread([lookup = m_lookup, name] {
-            addrinfo hints{};
+            addrinfo hints {};
             hints.ai_family = AF_INET;
             hints.ai_socktype = SOCK_DGRAM;
             addrinfo *found = nullptr;
             const int result = getaddrinfo(name.toUtf8().constData(), nullptr, &hints, &found);
-            in_addr address{};
+            in_addr address {};
             QString error;
             if (result == 0 && found)
                 address = reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr;
@@ -219,7 +217,7 @@ private:
                 return;
             if (attempt == Attempt::Sent) {
                 *m_lastPath = path;
-                QTimer::singleShot(m_timeoutMs, this, [this] { finish(EchoClient::Reply{0, QString()}); });
+                QTimer::singleShot(m_timeoutMs, this, [this] { finish(EchoClient::Reply {0, QString()}); });
                 return;
             }
         }
@@ -239,18 +237,18 @@ private:
             refusals << (raw ? QStringLiteral("a raw socket needs root or cap_net_raw (%1)")
                              : QStringLiteral("the ICMP datagram socket is not open to this user's group, see "
                                               "net.ipv4.ping_group_range (%1)"))
-                                .arg(systemError(error));
+                            .arg(systemError(error));
             return Attempt::Refused;
         }
         m_raw = raw;
         // The kernel fills in the identifier of a datagram socket; a raw one carries ours.
         m_identifier = raw ? quint16(::getpid() ^ m_sequence) : 0;
         const QByteArray packet = echoRequest(m_identifier, m_sequence, m_data);
-        sockaddr_in to{};
+        sockaddr_in to {};
         to.sin_family = AF_INET;
         to.sin_addr = m_target;
         if (::sendto(m_socket, packet.constData(), std::size_t(packet.size()), 0, reinterpret_cast<sockaddr *>(&to),
-                     sizeof to)
+                sizeof to)
             < 0) {
             failLater(QStringLiteral("Cannot send an echo request to %1: %2.")
                           .arg(addressText(m_target), systemError(errno)));
@@ -265,10 +263,10 @@ private:
     {
         unsigned char buffer[LargestPacket];
         for (;;) {
-            sockaddr_in from{};
+            sockaddr_in from {};
             socklen_t fromSize = sizeof from;
-            const ssize_t size =
-                ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &fromSize);
+            const ssize_t size
+                = ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &fromSize);
             if (size < 0)
                 return; // nothing more now; the notifier calls again
             if (from.sin_addr.s_addr != m_target.s_addr)
@@ -281,7 +279,7 @@ private:
             if (icmp[0] != ICMP_ECHOREPLY || field16(icmp + 6) != m_sequence
                 || (m_raw && field16(icmp + 4) != m_identifier))
                 continue;
-            return finish(EchoClient::Reply{int(size) - headerSize, QString()});
+            return finish(EchoClient::Reply {int(size) - headerSize, QString()});
         }
     }
 
@@ -293,9 +291,9 @@ private:
             return Attempt::Refused;
         }
         // The data goes as ping's pattern, which holds up to 16 bytes, repeated.
-        QStringList arguments{QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                              QString::number(std::max(1, (m_timeoutMs + 999) / 1000)), QStringLiteral("-s"),
-                              QString::number(m_data.size())};
+        QStringList arguments {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
+            QString::number(std::max(1, (m_timeoutMs + 999) / 1000)), QStringLiteral("-s"),
+            QString::number(m_data.size())};
         if (!m_data.isEmpty())
             arguments << QStringLiteral("-p") << QString::fromLatin1(m_data.left(PingPatternSize).toHex());
         arguments << addressText(m_target);
@@ -314,19 +312,20 @@ private:
     // with 2 on an error, which it explains on standard error.
     void pingEnded(int exitCode)
     {
-        static const QRegularExpression reply(QStringLiteral("^(\\d+) bytes from "),
-                                              QRegularExpression::MultilineOption);
+        static const QRegularExpression reply(
+            QStringLiteral("^(\\d+) bytes from "), QRegularExpression::MultilineOption);
         const QString output = QString::fromLocal8Bit(m_ping->readAllStandardOutput());
         const QRegularExpressionMatch m = reply.match(output);
         if (m.hasMatch())
-            return finish(EchoClient::Reply{m.captured(1).toInt(), QString()});
+            return finish(EchoClient::Reply {m.captured(1).toInt(), QString()});
         if (exitCode == 1)
-            return finish(EchoClient::Reply{0, QString()});
+            return finish(EchoClient::Reply {0, QString()});
         const QString why = QString::fromLocal8Bit(m_ping->readAllStandardError()).trimmed();
-        fail(QStringLiteral("ping failed: %1").arg(why.isEmpty() ? QStringLiteral("exit status %1").arg(exitCode) : why));
+        fail(QStringLiteral("ping failed: %1")
+                 .arg(why.isEmpty() ? QStringLiteral("exit status %1").arg(exitCode) : why));
     }
 
-    void fail(const QString &error) { finish(EchoClient::Reply{0, error}); }
+    void fail(const QString &error) { finish(EchoClient::Reply {0, error}); }
 
     // Errors found inside sendEcho still reach the caller later, as its contract says.
     void failLater(const QString &error)
@@ -365,7 +364,7 @@ private:
     EchoClient::ReplyHandler m_onReply;
     quint16 m_sequence;
     quint16 m_identifier = 0;
-    in_addr m_target{};
+    in_addr m_target {};
     int m_socket = -1;
     bool m_raw = false;
     bool m_done = false;
@@ -395,8 +394,8 @@ IcmpEchoClient::~IcmpEchoClient() = default;
 
 void IcmpEchoClient::sendEcho(const QString &host, const QByteArray &data, int timeoutMs, ReplyHandler onReply)
 {
-    auto *request =
-        new EchoRequest(&d->requests, d->forced, d->pingProgram, &d->last, data, timeoutMs, std::move(onReply));
+    auto *request
+        = new EchoRequest(&d->requests, d->forced, d->pingProgram, &d->last, data, timeoutMs, std::move(onReply));
     request->start(host);
 }
 

@@ -15,8 +15,8 @@ public:
     enum class Path {
         Automatic,
         DatagramSocket, // unprivileged ICMP socket, where net.ipv4.ping_group_range admits the user
-        RawSocket,      // root, or a program with cap_net_raw
-        PingProgram,    // the system's ping, which carries its own privilege
+        RawSocket, // root, or a program with cap_net_raw
+        PingProgram, // the system's ping, which carries its own privilege
     };
 
     // path forces one way (for tests and benchmarks); pingProgram replaces the ping found on

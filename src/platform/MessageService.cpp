@@ -32,7 +32,13 @@ detail::ServiceSlot<MessageService, StandardErrorMessages> &slot()
 
 } // namespace
 
-MessageService &messages() { return slot().get(); }
-void installMessageService(MessageService *service) { slot().install(service); }
+MessageService &messages()
+{
+    return slot().get();
+}
+void installMessageService(MessageService *service)
+{
+    slot().install(service);
+}
 
 } // namespace platform

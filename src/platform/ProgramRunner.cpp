@@ -26,7 +26,13 @@ detail::ServiceSlot<ProgramRunner, NoRunner> &slot()
 
 } // namespace
 
-ProgramRunner &programRunner() { return slot().get(); }
-void installProgramRunner(ProgramRunner *runner) { slot().install(runner); }
+ProgramRunner &programRunner()
+{
+    return slot().get();
+}
+void installProgramRunner(ProgramRunner *runner)
+{
+    slot().install(runner);
+}
 
 } // namespace platform

@@ -20,8 +20,9 @@ public:
     // be started is reported through the general error report; the caller learns nothing,
     // except that onStarted, when given, runs once the program has started and the wait
     // begins (so a caller can show that it waits, and show nothing behind the report).
-    virtual void run(const QString &program, const QStringList &arguments, bool hidden,
-                     const StartedHandler &onStarted = {}) = 0;
+    virtual void run(
+        const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted = {})
+        = 0;
 };
 
 // The installed runner. The default starts nothing and reports that no runner is available.

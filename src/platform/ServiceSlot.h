@@ -5,8 +5,7 @@
 
 namespace platform::detail {
 
-template<class Interface, class Default>
-class ServiceSlot
+template<class Interface, class Default> class ServiceSlot
 {
 public:
     Interface &get() { return m_installed ? *m_installed : m_default; }

@@ -23,7 +23,13 @@ detail::ServiceSlot<UrlOpener, NoBrowser> &slot()
 
 } // namespace
 
-UrlOpener &urlOpener() { return slot().get(); }
-void installUrlOpener(UrlOpener *opener) { slot().install(opener); }
+UrlOpener &urlOpener()
+{
+    return slot().get();
+}
+void installUrlOpener(UrlOpener *opener)
+{
+    slot().install(opener);
+}
 
 } // namespace platform

@@ -42,8 +42,8 @@ std::optional<qint32> toWholeInteger(QStringView text)
     if (i == n)
         return std::nullopt; // no digits
     // The magnitude may reach 2^31 for the most negative value.
-    const qint64 limit = negative ? qint64(std::numeric_limits<qint32>::max()) + 1
-                                  : qint64(std::numeric_limits<qint32>::max());
+    const qint64 limit
+        = negative ? qint64(std::numeric_limits<qint32>::max()) + 1 : qint64(std::numeric_limits<qint32>::max());
     qint64 magnitude = 0;
     for (; i < n; ++i) {
         const int digit = digitValue(text[i], base);

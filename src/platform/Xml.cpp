@@ -254,7 +254,8 @@ private:
         // declaration could not be read again.
         for (const QXmlStreamNamespaceDeclaration &d : m_reader.namespaceDeclarations()) {
             const QString prefix = d.prefix().toString();
-            element.attributes.emplace_back(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
+            element.attributes.emplace_back(
+                prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
                 d.namespaceUri().toString());
         }
         const QXmlStreamAttributes attributes = m_reader.attributes();

@@ -43,7 +43,7 @@ struct Node
     ~Node();
 
     NodeType type = NodeType::Element;
-    QString name;  // element name or processing-instruction target
+    QString name; // element name or processing-instruction target
     QString value; // text, comment or processing-instruction data
     std::vector<std::pair<QString, QString>> attributes; // in document order
     std::vector<Node> children;
@@ -53,10 +53,7 @@ struct Node
     bool isElement() const { return type == NodeType::Element; }
 
     // Child by position, counted from 0; nullptr past the end.
-    const Node *child(std::size_t index) const
-    {
-        return index < children.size() ? &children[index] : nullptr;
-    }
+    const Node *child(std::size_t index) const { return index < children.size() ? &children[index] : nullptr; }
     // The first child element whose name equals name exactly (case-sensitive).
     const Node *firstChildElement(QStringView name) const;
     // The attribute's value; nothing when this is not an element or has no such attribute.

@@ -1,11 +1,11 @@
 #include "shell/UAbout.h"
 
+#include "app/Product.h"
+#include "app/UComon.h"
 #include "platform/Guard.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/Look.h"
-#include "app/Product.h"
 #include "shell/ProductPicture.h"
-#include "app/UComon.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "shell/UNew_Project.h"
 
-#include "platform/Errors.h"
-#include "platform/MessageService.h"
-#include "platform/ui/Look.h"
 #include "app/DataFolders.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
+#include "platform/Errors.h"
+#include "platform/MessageService.h"
+#include "platform/ui/Look.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "shell/UOpenConf.h"
 
-#include "platform/ui/Look.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
+#include "platform/ui/Look.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -30,7 +30,12 @@ class OpenLayout : public QObject
 {
 public:
     OpenLayout(QWidget *dialog, QWidget *title, QWidget *list, QWidget *bar, QWidget *ok, QWidget *cancel)
-        : QObject(dialog), m_title(title), m_list(list), m_bar(bar), m_ok(ok), m_cancel(cancel)
+        : QObject(dialog)
+        , m_title(title)
+        , m_list(list)
+        , m_bar(bar)
+        , m_ok(ok)
+        , m_cancel(cancel)
     {
         dialog->installEventFilter(this);
     }
@@ -117,7 +122,8 @@ void TFOpenConf::showEvent(QShowEvent *event)
     ListBox1->addItems(m_list);
 
     m_nameConf.clear();
-    int preselect = projects::Search_Open_Conf(m_list, projects::projectNameOf(m_state.ProjectsDir, m_state.ProjectDir));
+    int preselect
+        = projects::Search_Open_Conf(m_list, projects::projectNameOf(m_state.ProjectsDir, m_state.ProjectDir));
     if (preselect < 0 && !m_list.isEmpty())
         preselect = 0;
     if (preselect >= 0) {

@@ -1,5 +1,8 @@
 #include "shell/UVeltranoreFirmWare.h"
 
+#include "app/Product.h"
+#include "app/Startup.h"
+#include "app/UComon.h"
 #include "comm/UParGen.h"
 #include "dmx/UDMXDefVal.h"
 #include "image/USaveBincc.h"
@@ -9,14 +12,11 @@
 #include "platform/Errors.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
+#include "platform/Paths.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/Look.h"
-#include "app/Product.h"
-#include "platform/Paths.h"
-#include "app/Startup.h"
 #include "shell/UAbout.h"
-#include "app/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "update/UBootTCP.h"
@@ -30,8 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // Texts of this window.
 enum Text {
@@ -216,7 +215,7 @@ void TFVeltranoreFirmWare::createControls()
         control->raise();
 
     for (QPushButton *button :
-        { Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin })
+        {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin})
         look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
 
@@ -363,8 +362,8 @@ void TFVeltranoreFirmWare::Open_Project()
     // OK always replaces the active project, also by the same one; an empty list leaves
     // no project active.
     m_state.ProjectName = openConf.Name_Conf();
-    m_state.ProjectDir = m_state.ProjectName.isEmpty() ? QString()
-                                                       : platform::joinPath(m_state.ProjectsDir, m_state.ProjectName);
+    m_state.ProjectDir
+        = m_state.ProjectName.isEmpty() ? QString() : platform::joinPath(m_state.ProjectsDir, m_state.ProjectName);
     showNameLines();
     Set_Files();
 }

@@ -37,12 +37,12 @@ PingResult Ping_Device(const QString &host, const std::function<bool()> &stopped
             clock.sleep(PingPollMs);
             QCoreApplication::processEvents();
             if (stopped && stopped())
-                return PingResult{PingVerdict::NotFound, result.echoes, result.answers, QString()};
+                return PingResult {PingVerdict::NotFound, result.echoes, result.answers, QString()};
         } while (!slot->replied && !pastLimit());
 
         if (slot->replied) {
             if (slot->reply.failed())
-                return PingResult{PingVerdict::Error, result.echoes, result.answers, slot->reply.error};
+                return PingResult {PingVerdict::Error, result.echoes, result.answers, slot->reply.error};
             ping_ = slot->reply.bytesReceived > 0 ? 1 : 2;
             if (ping_ == 1)
                 ++result.answers;

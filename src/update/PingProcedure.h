@@ -9,8 +9,8 @@
 
 namespace boottcp {
 
-inline constexpr int EchoWaitMs = 400;         // the echo client's wait for each reply
-inline constexpr int PingPollMs = 10;          // messages are processed this often
+inline constexpr int EchoWaitMs = 400; // the echo client's wait for each reply
+inline constexpr int PingPollMs = 10; // messages are processed this often
 inline constexpr std::uint32_t PingLimitMs = 10000; // no new echo after this long
 inline constexpr int AnswersWanted = 2;
 
@@ -19,9 +19,9 @@ enum class PingVerdict { Found, NotFound, Error };
 struct PingResult
 {
     PingVerdict verdict = PingVerdict::NotFound;
-    int echoes = 0;  // echoes sent
+    int echoes = 0; // echoes sent
     int answers = 0; // replies that carried bytes
-    QString error;   // the echo client's reason, for the Error verdict
+    QString error; // the echo client's reason, for the Error verdict
 };
 
 // Sends one echo at a time to host (the dotted address as typed, which is also each echo's

@@ -20,16 +20,16 @@ inline constexpr char16_t BootPort[] = u"2007";
 // The four options of page 2; all ticked when the dialog is created.
 struct UpdateOptions
 {
-    bool firmware = true;          // FW: write the firmware
-    bool readFirmware = true;      // FR: read it back after writing
-    bool configuration = true;     // PW: write the configuration
+    bool firmware = true; // FW: write the firmware
+    bool readFirmware = true; // FR: read it back after writing
+    bool configuration = true; // PW: write the configuration
     bool readConfiguration = true; // PR: read it back after writing
 };
 
 struct ToolCommand
 {
-    QString program;            // DataDir/TCP_40213_Update.exe, else the maker's (UComon::suppliedFile)
-    QString firmwareImage;      // MasterDir/sim40213.sim, else the maker's
+    QString program; // DataDir/TCP_40213_Update.exe, else the maker's (UComon::suppliedFile)
+    QString firmwareImage; // MasterDir/sim40213.sim, else the maker's
     QString configurationImage; // ProjectDir/bin/bank.bin
     // The one string a person reads and copies: the address as typed, " 2007 ", the four
     // option tokens each followed by a blank ("NO " for a cleared one), then the two image

@@ -37,10 +37,10 @@ constexpr int Page2ClientHeight = 362;
 
 constexpr int OctetLefts[] = {35, 91, 147, 203};
 constexpr int OctetTop = 97;
-constexpr QSize OctetSize{41, 21};
+constexpr QSize OctetSize {41, 21};
 constexpr int DotLefts[] = {83, 139, 195};
 constexpr int DotTop = 105;
-constexpr QSize OptionSize{290, 17};
+constexpr QSize OptionSize {290, 17};
 constexpr int BandWidth = ClientWidth - 32;
 
 constexpr QRect FindGeometry(35, 189, 110, 28);
@@ -71,7 +71,8 @@ QCheckBox *makeOption(QWidget *parent, const char *name, QPoint pos)
 class ToolRunningNotice
 {
 public:
-    explicit ToolRunningNotice(QLabel *line) : m_line(line)
+    explicit ToolRunningNotice(QLabel *line)
+        : m_line(line)
     {
         m_line->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -110,8 +111,8 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     Btn_Next = bar.ok;
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Cancel = bar.cancel;
-    Btn_Update = look::makePictureButton(P_Buttons, "Btn_Update", QRect(16, 6, 228, 28), look::Icon::UpdateDevice,
-                                         look::Hover::SkyBlue);
+    Btn_Update = look::makePictureButton(
+        P_Buttons, "Btn_Update", QRect(16, 6, 228, 28), look::Icon::UpdateDevice, look::Hover::SkyBlue);
     look::onClicked(Btn_Ping, this, [this] { Btn_PingClick(); });
     look::onClicked(Btn_Find, this, [this] { Btn_FindClick(); });
     m_finder = new TFFindDevice(m_state, this);
@@ -258,8 +259,8 @@ void TFBootTCP::showPage(int page)
     for (QWidget *w : std::initializer_list<QWidget *> {L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], m_dots[0],
              m_dots[1], m_dots[2], L_Ping, Btn_Ping, LPing, Btn_Find, L_Identity, Btn_Cancel, Btn_Next})
         w->setVisible(first);
-    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
-                                                        L_Command_Line, E_Command_Line, Btn_Update})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, L_Command_Line, E_Command_Line, Btn_Update})
         w->setVisible(!first);
     L_Missing_Files->hide();
     L_Tool_Running->hide();

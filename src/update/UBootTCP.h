@@ -75,8 +75,8 @@ private:
     QWidget *P_Buttons = nullptr;
 
     QLabel *L_IP_Address = nullptr;
-    std::array<QLineEdit *, 4> E_IP{}; // E_IP1 ... E_IP4
-    std::array<QLabel *, 3> m_dots{};  // Label2, Label3, Label4
+    std::array<QLineEdit *, 4> E_IP {}; // E_IP1 ... E_IP4
+    std::array<QLabel *, 3> m_dots {}; // Label2, Label3, Label4
     QLabel *L_Ping = nullptr;
     QPushButton *Btn_Ping = nullptr;
     QLabel *LPing = nullptr;

@@ -71,13 +71,13 @@ void TestProgramRunner::startsTheArgumentVectorWithoutAShell()
 {
     // A path with blanks needs no quoting; nothing in an argument is read by a shell.
     const QString program = tool(QStringLiteral("Update Tools/record args"), RecordArguments);
-    const QStringList arguments{QStringLiteral("192.168.2.205"), QStringLiteral("2007"), QStringLiteral("NO"),
-                                QStringLiteral("/tmp/Hall A/bin/bank.bin"), QStringLiteral("\"quoted\""),
-                                QStringLiteral("$(touch pwned); *"), QString()};
+    const QStringList arguments {QStringLiteral("192.168.2.205"), QStringLiteral("2007"), QStringLiteral("NO"),
+        QStringLiteral("/tmp/Hall A/bin/bank.bin"), QStringLiteral("\"quoted\""), QStringLiteral("$(touch pwned); *"),
+        QString()};
     timedRun(program, arguments);
     QCOMPARE(linesOf(QStringLiteral("Update Tools/args.txt")),
-             (QStringList{"[192.168.2.205]", "[2007]", "[NO]", "[/tmp/Hall A/bin/bank.bin]", "[\"quoted\"]",
-                          "[$(touch pwned); *]", "[]"}));
+        (QStringList {"[192.168.2.205]", "[2007]", "[NO]", "[/tmp/Hall A/bin/bank.bin]", "[\"quoted\"]",
+            "[$(touch pwned); *]", "[]"}));
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
@@ -133,7 +133,10 @@ void TestProgramRunner::reportsAProgramThatCannotStart_data()
     QTest::newRow("Windows program without Wine")
         << "TCP_40213_Update.exe" << QByteArray("MZ\x90\0", 4) << rwx << "Wine is not installed";
     QTest::newRow("interpreter missing") << "tool" << QByteArray("#!/no/such/sh\n") << rwx << "missing";
-    QTest::newRow("not a program") << "tool" << QByteArray("\x7f" "ELF garbage") << rwx << "cannot run it";
+    QTest::newRow("not a program") << "tool"
+                                   << QByteArray("\x7f"
+                                                 "ELF garbage")
+                                   << rwx << "cannot run it";
 }
 
 void TestProgramRunner::reportsAProgramThatCannotStart()
@@ -168,7 +171,7 @@ void TestProgramRunner::runsAWindowsProgramThroughWine()
     qputenv("PATH", m_dir->filePath(QStringLiteral("wine-bin")).toUtf8());
     timedRun(program, {QStringLiteral("10.0.0.7"), QStringLiteral("2007")});
     qputenv("PATH", path);
-    QCOMPARE(linesOf(QStringLiteral("wine-bin/args.txt")), (QStringList{'[' + program + ']', "[10.0.0.7]", "[2007]"}));
+    QCOMPARE(linesOf(QStringLiteral("wine-bin/args.txt")), (QStringList {'[' + program + ']', "[10.0.0.7]", "[2007]"}));
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
@@ -183,10 +186,11 @@ void TestProgramRunner::hiddenProgramGetsNoTerminalOutput()
 {
     QFETCH(int, tipo);
     timedRun(tool(QStringLiteral("tool"), "t=$(readlink /proc/$$/fd/1)\necho \"$t\" > \"${0%/*}/out\"\n"), {},
-             std::uint8_t(tipo));
+        std::uint8_t(tipo));
     char ours[256] = {};
     QVERIFY(::readlink("/proc/self/fd/1", ours, sizeof ours - 1) > 0);
-    QCOMPARE(linesOf(QStringLiteral("out")), QStringList{tipo ? QStringLiteral("/dev/null") : QString::fromLocal8Bit(ours)});
+    QCOMPARE(linesOf(QStringLiteral("out")),
+        QStringList {tipo ? QStringLiteral("/dev/null") : QString::fromLocal8Bit(ours)});
 }
 
 void TestProgramRunner::staleSemaphoreCannotTurnTheWaitIntoABusyLoop()

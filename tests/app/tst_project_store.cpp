@@ -79,7 +79,7 @@ void TestProjectStore::createMakesFolderWithEmptyBin()
     QString path;
     QCOMPARE(projects::createProject(projectsDir, QStringLiteral(" Hall B \u00E9"), &path), std::nullopt);
     QCOMPARE(path, projectsDir + QStringLiteral("/ Hall B \u00E9"));
-    QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"bin"});
+    QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList {"bin"});
     QVERIFY(QDir(path + QStringLiteral("/bin")).isEmpty());
 }
 
@@ -90,7 +90,7 @@ void TestProjectStore::listHoldsFoldersOnlySortedIgnoringCase()
         QDir().mkpath(exe.filePath(QString::fromLatin1(d)));
     exe.write(QStringLiteral("PROJECTS/readme.txt"), "x");
     QCOMPARE(projects::listProjects(exe.filePath(QStringLiteral("PROJECTS"))),
-             QStringList({"Alpha", "Beta", "beta", "gamma"}));
+        QStringList({"Alpha", "Beta", "beta", "gamma"}));
     QCOMPARE(projects::listProjects(exe.filePath(QStringLiteral("missing"))), QStringList());
 }
 
@@ -134,7 +134,7 @@ void TestProjectStore::listTakesALinkForWhatItNames()
 
 void TestProjectStore::searchPrefersExactThenIgnoresCase()
 {
-    const QStringList list{"Alpha", "Demo", "demo"};
+    const QStringList list {"Alpha", "Demo", "demo"};
     QCOMPARE(projects::Search_Open_Conf(list, QStringLiteral("demo")), 2);
     QCOMPARE(projects::Search_Open_Conf(list, QStringLiteral("Demo")), 1);
     QCOMPARE(projects::Search_Open_Conf(list, QStringLiteral("ALPHA")), 0);
@@ -145,7 +145,7 @@ void TestProjectStore::searchPrefersExactThenIgnoresCase()
 void TestProjectStore::projectNameOfFolder()
 {
     QCOMPARE(projects::projectNameOf(QStringLiteral("/x/PROJECTS"), QStringLiteral("/x/PROJECTS/Demo")),
-             QStringLiteral("Demo"));
+        QStringLiteral("Demo"));
     QCOMPARE(projects::projectNameOf(QStringLiteral("/x/PROJECTS"), QString()), QString());
 }
 

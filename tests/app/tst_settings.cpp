@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "app/Settings.h"
+#include "platform/Errors.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,8 +9,7 @@ using settings::Values;
 
 Q_DECLARE_METATYPE(settings::Values)
 
-namespace
-{
+namespace {
 
 const QString Absent = QStringLiteral("<absent>");
 
@@ -33,7 +32,7 @@ QByteArray fileOf(const QString &project, const QString &ip, const QString &lang
 
 Values values(const QString &project, const QString &ip, const QString &language, const char *flags)
 {
-    return Values { project, ip, language, flags[0] == '1', flags[1] == '1', flags[2] == '1', flags[3] == '1' };
+    return Values {project, ip, language, flags[0] == '1', flags[1] == '1', flags[2] == '1', flags[3] == '1'};
 }
 
 QByteArray utf16le(const QString &text)

@@ -6,10 +6,10 @@
 #include <QProcess>
 #include <QTest>
 
-namespace
-{
+namespace {
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -18,11 +18,11 @@ struct Run {
 Run cli(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(VELTRANO_CLI), QStringList { QStringLiteral("texts") } + args);
+    p.start(QStringLiteral(VELTRANO_CLI), QStringList {QStringLiteral("texts")} + args);
     if (!p.waitForFinished(30000))
         qFatal("veltrano-cli did not finish");
-    return Run { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-        p.readAllStandardError() };
+    return Run {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+        p.readAllStandardError()};
 }
 
 void compareTables(const TextTable &got, const TextTable &expected)
@@ -92,7 +92,7 @@ void TestTextsCommand::templateOfALoadedFileLoadsBackToTheSameTable()
     QCOMPARE(loaded.text(9), QStringLiteral(" "));
     QCOMPARE(loaded.text(10), QString());
 
-    const Run run = cli({ QStringLiteral("--language-file"), file });
+    const Run run = cli({QStringLiteral("--language-file"), file});
     QCOMPARE(run.exitCode, 0);
     const QString templateText = QString::fromUtf8(run.out);
     QVERIFY(templateText.contains(QStringLiteral("STR9 =\u00B6 \u00B6\n")));
@@ -104,14 +104,14 @@ void TestTextsCommand::templateOfALoadedFileLoadsBackToTheSameTable()
 
     // And the template of the template is the template.
     const QString again = dir.write(QStringLiteral("again.lng"), run.out);
-    QCOMPARE(cli({ QStringLiteral("--language-file"), again }).out, run.out);
+    QCOMPARE(cli({QStringLiteral("--language-file"), again}).out, run.out);
 }
 
 void TestTextsCommand::json()
 {
     testsupport::TempExeDir dir;
     const QString file = dir.write(QStringLiteral("x.lng"), "STR2299 =Ultimo\n");
-    const Run run = cli({ QStringLiteral("--json"), QStringLiteral("--language-file"), file });
+    const Run run = cli({QStringLiteral("--json"), QStringLiteral("--language-file"), file});
     QCOMPARE(run.exitCode, 0);
     QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
@@ -127,11 +127,11 @@ void TestTextsCommand::errors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("missing file") << QStringList { "--language-file", "/nonexistent/Italiano.lng" } << 1;
-    QTest::newRow("folder as file") << QStringList { "--language-file", "/" } << 1;
+    QTest::newRow("missing file") << QStringList {"--language-file", "/nonexistent/Italiano.lng"} << 1;
+    QTest::newRow("folder as file") << QStringList {"--language-file", "/"} << 1;
     QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 1;
-    QTest::newRow("file not given") << QStringList { "--language-file" } << 2;
-    QTest::newRow("unknown argument") << QStringList { "--xml" } << 2;
+    QTest::newRow("file not given") << QStringList {"--language-file"} << 2;
+    QTest::newRow("unknown argument") << QStringList {"--xml"} << 2;
 }
 
 void TestTextsCommand::errors()

@@ -1,6 +1,6 @@
+#include "app/UComon.h"
 #include "comm/ParGenDocument.h"
 #include "comm/UParGen.h"
-#include "app/UComon.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -64,8 +64,7 @@ private slots:
 private:
     // A fresh dialog on the test's project, shown (FormShow runs).
     TFParGen &open();
-    template<typename T = QLineEdit>
-    T *control(const char *name) const
+    template<typename T = QLineEdit> T *control(const char *name) const
     {
         T *w = m_dialog->findChild<T *>(QString::fromLatin1(name));
         if (!w)
@@ -134,10 +133,14 @@ void TestParGenDialog::controlsAtTheirPlaces()
 {
     open();
     const std::pair<const char *, QRect> places[] = {
-        {"E_IP1", {16, 43, 60, 21}},          {"E_IP4", {214, 43, 60, 21}},
-        {"E_SM2", {82, 98, 60, 21}},          {"E_GAT3", {148, 154, 60, 21}},
-        {"E_PORT", {82, 188, 192, 21}},       {"E_NB_Input", {148, 222, 126, 21}},
-        {"E_NB_Output", {148, 256, 126, 21}}, {"E_DMX_Num_Channel", {148, 55, 126, 21}},
+        {"E_IP1", {16, 43, 60, 21}},
+        {"E_IP4", {214, 43, 60, 21}},
+        {"E_SM2", {82, 98, 60, 21}},
+        {"E_GAT3", {148, 154, 60, 21}},
+        {"E_PORT", {82, 188, 192, 21}},
+        {"E_NB_Input", {148, 222, 126, 21}},
+        {"E_NB_Output", {148, 256, 126, 21}},
+        {"E_DMX_Num_Channel", {148, 55, 126, 21}},
         {"E_DMX_Start_Channel", {148, 89, 126, 21}},
     };
     for (const auto &[name, rect] : places)
@@ -148,7 +151,8 @@ void TestParGenDialog::controlsAtTheirPlaces()
     QCOMPARE(control<QPushButton>("Btn_OK")->geometry(), QRect(71, 438, 112, 28));
     QCOMPARE(control<QPushButton>("Btn_Cancel")->geometry(), QRect(192, 438, 112, 28));
     QVERIFY(control<QPushButton>("Btn_OK")->isDefault());
-    for (const char *name : {"Btn_EtherNetIP_Collapse", "Btn_EtherNetIP_Expande", "Btn_DMX_Collapse", "Btn_DMX_Expande"})
+    for (const char *name :
+        {"Btn_EtherNetIP_Collapse", "Btn_EtherNetIP_Expande", "Btn_DMX_Collapse", "Btn_DMX_Expande"})
         QCOMPARE(control<QToolButton>(name)->geometry(), QRect(280, 10, 11, 11));
     QCOMPARE(control<QToolButton>("Btn_DMX_Collapse")->toolTip(), QStringLiteral("Collapse"));
     QCOMPARE(control<QToolButton>("Btn_DMX_Expande")->toolTip(), QStringLiteral("Expand"));
@@ -194,8 +198,8 @@ void TestParGenDialog::geometryOfEachCollapseState_data()
 
     QTest::newRow("both expanded") << false << false << QRect(8, 70, 296, 224) << QRect(8, 300, 296, 125) << 438 << 479;
     QTest::newRow("DMX collapsed") << false << true << QRect(8, 70, 296, 224) << QRect(8, 300, 296, 26) << 339 << 380;
-    QTest::newRow("EtherNet/IP collapsed") << true << false << QRect(8, 70, 296, 26) << QRect(8, 102, 296, 125) << 240
-                                           << 281;
+    QTest::newRow("EtherNet/IP collapsed")
+        << true << false << QRect(8, 70, 296, 26) << QRect(8, 102, 296, 125) << 240 << 281;
     QTest::newRow("both collapsed") << true << true << QRect(8, 70, 296, 26) << QRect(8, 102, 296, 26) << 141 << 182;
 }
 
@@ -275,7 +279,7 @@ void TestParGenDialog::missingFileShowsTheDefaults()
     open();
     const Values d = Values::defaults();
     for (const char *name : {"E_IP1", "E_IP2", "E_IP3", "E_IP4", "E_SM4", "E_GAT4", "E_PORT", "E_NB_Input",
-                             "E_DMX_Num_Channel", "E_DMX_Start_Channel"})
+             "E_DMX_Num_Channel", "E_DMX_Start_Channel"})
         QVERIFY(!control(name)->text().isEmpty());
     QCOMPARE(control("E_IP4")->text(), QStringLiteral("5"));
     QCOMPARE(control("E_GAT4")->text(), QStringLiteral("1"));
@@ -300,19 +304,32 @@ void TestParGenDialog::storedValueShownAndWrittenBack_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("leading zero kept") << int(IP1) << "0192" << "0192";
-    QTest::newRow("hexadecimal kept") << int(SM3) << "0x1F" << "0x1F";
-    QTest::newRow("gateway letters kept while unticked") << int(GAT2) << "abc" << "abc";
-    QTest::newRow("port always 44818") << int(PORT) << "1234" << "44818";
-    QTest::newRow("gateway 1 ticked") << int(EN_GAT) << "1" << "1";
-    QTest::newRow("gateway true is clear") << int(EN_GAT) << "true" << "0";
-    QTest::newRow("gateway 01 is clear") << int(EN_GAT) << "01" << "0";
-    QTest::newRow("direction IN") << int(DMX_DMX) << "0" << "0";
-    QTest::newRow("direction letters select OUT") << int(DMX_DMX) << "abc" << "1";
-    QTest::newRow("direction 7: no selection") << int(DMX_DMX) << "7" << "-1";
-    QTest::newRow("input byte count carried") << int(NB_Input) << "100" << "100";
-    QTest::newRow("output byte count carried") << int(NB_Output) << "x" << "x";
-    QTest::newRow("channels") << int(Num_Channels) << "24" << "24";
+    QTest::newRow("leading zero kept") << int(IP1) << "0192"
+                                       << "0192";
+    QTest::newRow("hexadecimal kept") << int(SM3) << "0x1F"
+                                      << "0x1F";
+    QTest::newRow("gateway letters kept while unticked") << int(GAT2) << "abc"
+                                                         << "abc";
+    QTest::newRow("port always 44818") << int(PORT) << "1234"
+                                       << "44818";
+    QTest::newRow("gateway 1 ticked") << int(EN_GAT) << "1"
+                                      << "1";
+    QTest::newRow("gateway true is clear") << int(EN_GAT) << "true"
+                                           << "0";
+    QTest::newRow("gateway 01 is clear") << int(EN_GAT) << "01"
+                                         << "0";
+    QTest::newRow("direction IN") << int(DMX_DMX) << "0"
+                                  << "0";
+    QTest::newRow("direction letters select OUT") << int(DMX_DMX) << "abc"
+                                                  << "1";
+    QTest::newRow("direction 7: no selection") << int(DMX_DMX) << "7"
+                                               << "-1";
+    QTest::newRow("input byte count carried") << int(NB_Input) << "100"
+                                              << "100";
+    QTest::newRow("output byte count carried") << int(NB_Output) << "x"
+                                               << "x";
+    QTest::newRow("channels") << int(Num_Channels) << "24"
+                              << "24";
 }
 
 void TestParGenDialog::storedValueShownAndWrittenBack()
@@ -322,7 +339,7 @@ void TestParGenDialog::storedValueShownAndWrittenBack()
     QFETCH(QString, expected);
 
     writeParGen("<Par_Gen><" + QString::fromUtf16(Elements[element].name).toUtf8() + ">" + stored.toUtf8() + "</"
-                + QString::fromUtf16(Elements[element].name).toUtf8() + "></Par_Gen>");
+        + QString::fromUtf16(Elements[element].name).toUtf8() + "></Par_Gen>");
     open();
     if (element == EN_GAT)
         QCOMPARE(control<QCheckBox>("CB_EN_GAT")->isChecked(), expected == u"1");
@@ -399,7 +416,7 @@ void TestParGenDialog::cancelAsksOnlyAfterAChange()
     m_services.messages.queueAnswer(true);
     control<QPushButton>("Btn_Cancel")->click();
     QCOMPARE(m_services.messages.questions(),
-             asked ? QStringList{QStringLiteral("Do you want to exit without saving changes?")} : QStringList{});
+        asked ? QStringList {QStringLiteral("Do you want to exit without saving changes?")} : QStringList {});
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QVERIFY(!fileWritten());
@@ -456,12 +473,18 @@ void TestParGenDialog::dotMovesAlongTheOctetChain_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("IP1 to IP2") << "E_IP1" << "E_IP2";
-    QTest::newRow("IP4 to SM1") << "E_IP4" << "E_SM1";
-    QTest::newRow("SM2 to SM3") << "E_SM2" << "E_SM3";
-    QTest::newRow("SM4 to GAT1, GATEWAY clear") << "E_SM4" << "E_GAT1";
-    QTest::newRow("GAT3 to GAT4") << "E_GAT3" << "E_GAT4";
-    QTest::newRow("GAT4 stays") << "E_GAT4" << "E_GAT4";
+    QTest::newRow("IP1 to IP2") << "E_IP1"
+                                << "E_IP2";
+    QTest::newRow("IP4 to SM1") << "E_IP4"
+                                << "E_SM1";
+    QTest::newRow("SM2 to SM3") << "E_SM2"
+                                << "E_SM3";
+    QTest::newRow("SM4 to GAT1, GATEWAY clear") << "E_SM4"
+                                                << "E_GAT1";
+    QTest::newRow("GAT3 to GAT4") << "E_GAT3"
+                                  << "E_GAT4";
+    QTest::newRow("GAT4 stays") << "E_GAT4"
+                                << "E_GAT4";
 }
 
 void TestParGenDialog::dotMovesAlongTheOctetChain()
@@ -501,7 +524,7 @@ void TestParGenDialog::otherKeysAndPastedDotsPass()
     control("E_IP1")->paste();
     QCOMPARE(control("E_IP1")->text(), QStringLiteral("1.5"));
     control<QPushButton>("Btn_OK")->click();
-    QCOMPARE(m_services.messages.errors(), QStringList{m_state->text(445)});
+    QCOMPARE(m_services.messages.errors(), QStringList {m_state->text(445)});
 }
 
 void TestParGenDialog::okWithABadValueShowsOnlyTheFirstMessage()
@@ -512,7 +535,7 @@ void TestParGenDialog::okWithABadValueShowsOnlyTheFirstMessage()
     control<QPushButton>("Btn_OK")->click();
 
     QCOMPARE(m_services.messages.errors(),
-             QStringList{QStringLiteral("Error EtherNet/IP!! IP Address 1 must be between 0 and 255")});
+        QStringList {QStringLiteral("Error EtherNet/IP!! IP Address 1 must be between 0 and 255")});
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!fileWritten());
     QCOMPARE(control("E_IP1")->text(), QStringLiteral("300"));
@@ -559,7 +582,7 @@ void TestParGenDialog::okWritesTheValuesAsTyped()
     QCOMPARE(control("E_GAT1")->text(), QStringLiteral("abc"));
     QTest::keyClick(control<QCheckBox>("CB_EN_GAT"), Qt::Key_Space);
     control<QPushButton>("Btn_OK")->click();
-    QCOMPARE(m_services.messages.errors(), QStringList{m_state->text(453)});
+    QCOMPARE(m_services.messages.errors(), QStringList {m_state->text(453)});
     QCOMPARE(written()[EN_GAT], QStringLiteral("0"));
 }
 

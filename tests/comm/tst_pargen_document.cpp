@@ -53,8 +53,8 @@ private slots:
 void TestParGenDocument::defaultsAreTheProjectDefaults()
 {
     const Values d = Values::defaults();
-    const QStringList expected{"192", "168", "0",   "5",     "255", "255", "255", "0", "192", "168",
-                               "0",   "1",   "0",   "44818", "496", "496", "1",   "496", "1"};
+    const QStringList expected {"192", "168", "0", "5", "255", "255", "255", "0", "192", "168", "0", "1", "0", "44818",
+        "496", "496", "1", "496", "1"};
     QCOMPARE(QStringList(d.texts.begin(), d.texts.end()), expected);
 }
 
@@ -101,7 +101,7 @@ void TestParGenDocument::firstTopLevelNodeIsTheRoot_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("ip1");
 
-    const QList<std::pair<QString, QString>> ip1{{"EtherNetIP_IP1", "10"}};
+    const QList<std::pair<QString, QString>> ip1 {{"EtherNetIP_IP1", "10"}};
     QTest::newRow("root of any name") << QByteArray("<Other><EtherNetIP_IP1>10</EtherNetIP_IP1></Other>") << "10";
     QTest::newRow("declaration ahead") << document(ip1, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") << "10";
     QTest::newRow("comment ahead: all defaults") << document(ip1, "<!-- note -->") << "192";
@@ -120,11 +120,8 @@ void TestParGenDocument::firstTopLevelNodeIsTheRoot()
 
 void TestParGenDocument::valuesKeptAsStored()
 {
-    const Values v = readBytes(document({{"EtherNetIP_IP1", "0192"},
-                                         {"EtherNetIP_IP2", " 12 "},
-                                         {"EtherNetIP_GAT1", "abc"},
-                                         {"EtherNetIP_GAT2", ""},
-                                         {"EtherNetIP_PORT", "1234"}}));
+    const Values v = readBytes(document({{"EtherNetIP_IP1", "0192"}, {"EtherNetIP_IP2", " 12 "},
+        {"EtherNetIP_GAT1", "abc"}, {"EtherNetIP_GAT2", ""}, {"EtherNetIP_PORT", "1234"}}));
     QCOMPARE(v[IP1], QStringLiteral("0192"));
     QCOMPARE(v[IP2], QStringLiteral(" 12 "));
     QCOMPARE(v[GAT1], QStringLiteral("abc"));
@@ -232,8 +229,8 @@ void TestParGenDocument::writesTheExactNodeStructure()
 void TestParGenDocument::writeRewritesTheWholeDocument()
 {
     TempExeDir dir;
-    const QString path = dir.write(QStringLiteral("ParGen.xml"),
-                                   "<!--ahead--><Par_Gen a=\"1\"><Extra>x</Extra></Par_Gen><Tail/>");
+    const QString path
+        = dir.write(QStringLiteral("ParGen.xml"), "<!--ahead--><Par_Gen a=\"1\"><Extra>x</Extra></Par_Gen><Tail/>");
     write(path, Values::defaults(), dir.path());
     const xml::Document doc = xml::Document::load(path);
     QCOMPARE(doc.topLevel().size(), std::size_t(2));

@@ -2,9 +2,9 @@
 // "Stage" in a temporary executable folder, with message boxes recorded, never shown.
 #pragma once
 
-#include "dmx/UDMXDefVal.h"
 #include "app/Product.h"
 #include "app/UComon.h"
+#include "dmx/UDMXDefVal.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -63,33 +63,33 @@ void TestDmxDocument::readsChildrenByPosition_data()
         << QByteArray("<DMX_Default_Values><Row Default_Value=\"10\" Mnemonic=\"Dimmer\"/>"
                       "<Row Default_Value=\"20\" Mnemonic=\"\"/><Row Default_Value=\"255\" Mnemonic=\"Red\"/>"
                       "</DMX_Default_Values><!--SW_VERSION = 1.101-->")
-        << 3
-        << Probes{{1, "10", "Dimmer"}, {2, "20", ""}, {3, "255", "Red"}, {4, "0", ""}, {512, "0", ""}};
+        << 3 << Probes {{1, "10", "Dimmer"}, {2, "20", ""}, {3, "255", "Red"}, {4, "0", ""}, {512, "0", ""}};
     QTest::newRow("600 rows, the first 512 read")
-        << rows(600) << 512 << Probes{{1, "1", "m1"}, {256, "0", "m256"}, {512, "0", "m512"}};
+        << rows(600) << 512 << Probes {{1, "1", "m1"}, {256, "0", "m256"}, {512, "0", "m512"}};
     QTest::newRow("60 000 rows, the first 512 read")
         << rows(60000) << 512 << Probes {{1, "1", "m1"}, {511, "255", "m511"}, {512, "0", "m512"}};
     QTest::newRow("a comment takes a position and gives defaults")
-        << QByteArray("<R><Row Default_Value=\"1\" Mnemonic=\"a\"/><!--note--><Row Default_Value=\"3\" Mnemonic=\"c\"/></R>")
-        << 3 << Probes{{1, "1", "a"}, {2, "0", ""}, {3, "3", "c"}};
+        << QByteArray(
+               "<R><Row Default_Value=\"1\" Mnemonic=\"a\"/><!--note--><Row Default_Value=\"3\" Mnemonic=\"c\"/></R>")
+        << 3 << Probes {{1, "1", "a"}, {2, "0", ""}, {3, "3", "c"}};
     QTest::newRow("names of root and rows not checked")
-        << QByteArray("<Other><Foo Default_Value=\"9\" Mnemonic=\"n\"/></Other>") << 1 << Probes{{1, "9", "n"}};
+        << QByteArray("<Other><Foo Default_Value=\"9\" Mnemonic=\"n\"/></Other>") << 1 << Probes {{1, "9", "n"}};
     QTest::newRow("each missing attribute defaults alone")
-        << QByteArray("<R><Row Mnemonic=\"only name\"/><Row Default_Value=\"5\"/><Row/></R>")
-        << 3 << Probes{{1, "0", "only name"}, {2, "5", ""}, {3, "0", ""}};
+        << QByteArray("<R><Row Mnemonic=\"only name\"/><Row Default_Value=\"5\"/><Row/></R>") << 3
+        << Probes {{1, "0", "only name"}, {2, "5", ""}, {3, "0", ""}};
     QTest::newRow("values shown as they stand")
         << QByteArray("<R><Row Default_Value=\"\" Mnemonic=\"\"/><Row Default_Value=\" 7\" Mnemonic=\"a &amp; b\"/>"
                       "<Row Default_Value=\"abc\" Mnemonic=\"B\xC3\xBChne\"/><Row Default_Value=\"$FF\"/></R>")
-        << 4 << Probes{{1, "", ""}, {2, " 7", "a & b"}, {3, "abc", "B\u00FChne"}, {4, "$FF", ""}};
+        << 4 << Probes {{1, "", ""}, {2, " 7", "a & b"}, {3, "abc", "B\u00FChne"}, {4, "$FF", ""}};
     QTest::newRow("whitespace between elements is no child")
-        << QByteArray("<R>\n\t<Row Default_Value=\"1\"/>\n\n  <Row Default_Value=\"2\"/>\r\n</R>")
-        << 2 << Probes{{1, "1", ""}, {2, "2", ""}, {3, "0", ""}};
+        << QByteArray("<R>\n\t<Row Default_Value=\"1\"/>\n\n  <Row Default_Value=\"2\"/>\r\n</R>") << 2
+        << Probes {{1, "1", ""}, {2, "2", ""}, {3, "0", ""}};
     QTest::newRow("declaration ahead of the root")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><Row Default_Value=\"4\"/></R>")
-        << 1 << Probes{{1, "4", ""}};
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><Row Default_Value=\"4\"/></R>") << 1
+        << Probes {{1, "4", ""}};
     QTest::newRow("comment ahead of the root hides the rows")
-        << QByteArray("<!--x--><R><Row Default_Value=\"4\"/></R>") << 0 << Probes{{1, "0", ""}};
-    QTest::newRow("empty root") << QByteArray("<R/>") << 0 << Probes{{1, "0", ""}, {512, "0", ""}};
+        << QByteArray("<!--x--><R><Row Default_Value=\"4\"/></R>") << 0 << Probes {{1, "0", ""}};
+    QTest::newRow("empty root") << QByteArray("<R/>") << 0 << Probes {{1, "0", ""}, {512, "0", ""}};
 }
 
 void TestDmxDocument::readsChildrenByPosition()
@@ -121,8 +121,8 @@ void TestDmxDocument::malformedOrDtdThrows_data()
     QTest::newRow("malformed past the 512th row") << QByteArray(rows(600)).replace("m599\"", "m599");
     QTest::newRow("malformed past the 512th of 60 000 rows")
         << QByteArray(rows(60000)).replace("\"m59999\"", "m59999\"");
-    QTest::newRow("entity declarations")
-        << QByteArray("<!DOCTYPE R [<!ENTITY e \"1\">]><R><Row Default_Value=\"&e;\"/></R>");
+    QTest::newRow("entity declarations") << QByteArray(
+        "<!DOCTYPE R [<!ENTITY e \"1\">]><R><Row Default_Value=\"&e;\"/></R>");
 }
 
 void TestDmxDocument::malformedOrDtdThrows()
@@ -191,9 +191,9 @@ void TestDmxDocument::writtenDocumentStructure()
 void TestDmxDocument::writeThenReadKeepsEveryTextAsTyped()
 {
     dmxdoc::Channels written;
-    const QStringList levels{"0", " 7", "$FF", "007", "", "abc", "255 ", "+12"};
-    const QStringList mnemonics{"", "  two blanks  ", "tab\there", "line\nbreak", "&amp;", "\u00C9clairage \u2600",
-                                "'quoted'", "<>"};
+    const QStringList levels {"0", " 7", "$FF", "007", "", "abc", "255 ", "+12"};
+    const QStringList mnemonics {
+        "", "  two blanks  ", "tab\there", "line\nbreak", "&amp;", "\u00C9clairage \u2600", "'quoted'", "<>"};
     for (int k = 0; k < dmxdoc::ChannelCount; ++k)
         written.channels[std::size_t(k)] = {levels[k % levels.size()], mnemonics[k % mnemonics.size()]};
     const QString path = dir.filePath(QStringLiteral("roundtrip.xml"));

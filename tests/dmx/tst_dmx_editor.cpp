@@ -136,7 +136,8 @@ void TestDmxEditor::layoutAndGridLook()
     showDialog();
     // Centred on the screen, give or take the window frame the platform adds.
     const QPoint offCentre = dialog->geometry().center() - dialog->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(
+        offCentre.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     QCOMPARE(model()->rowCount(), 512);
     QCOMPARE(model()->columnCount(), 3);
     QCOMPARE(grid()->horizontalHeader()->height(), 22);
@@ -185,7 +186,7 @@ void TestDmxEditor::textsFollowTheLanguage()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("L_SW_Desc"))->text(), QStringLiteral("DMX Default Value"));
     QCOMPARE(button("Btn_OK")->text(), QStringLiteral("OK"));
     QCOMPARE(button("Btn_Cancel")->accessibleName(), QStringLiteral("Cancel"));
-    const QStringList english{"Channel", "Default Value", "Mnemonic"};
+    const QStringList english {"Channel", "Default Value", "Mnemonic"};
     for (int c = 0; c < 3; ++c)
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(), english[c]);
 
@@ -251,7 +252,7 @@ void TestDmxEditor::moreThan512RowsShowTheFirst()
         many.channels[std::size_t(k)] = {QString::number(k % 256), QStringLiteral("ch %1").arg(k + 1)};
     QByteArray document = dmxdoc::toDocument(many.channels).serialize();
     document.replace("</DMX_Default_Values>",
-                     QByteArray("<Row Default_Value=\"1\" Mnemonic=\"extra\"/>").repeated(88) + "</DMX_Default_Values>");
+        QByteArray("<Row Default_Value=\"1\" Mnemonic=\"extra\"/>").repeated(88) + "</DMX_Default_Values>");
     storeDocument(document);
 
     showDialog();
@@ -354,7 +355,7 @@ void TestDmxEditor::badLevelBlocksSavingUntilFixed()
     grid()->scrollToTop();
 
     button("Btn_OK")->click();
-    QCOMPARE(services.messages.errors(), QStringList{"Error row 10!! Default Value must be between 0 and 255"});
+    QCOMPARE(services.messages.errors(), QStringList {"Error row 10!! Default Value must be between 0 and 255"});
     QVERIFY(dialog->isVisible());
     QVERIFY(!QFile::exists(state->DmxDefaultsFile));
     QCOMPARE(grid()->currentIndex(), model()->index(9, Level));
@@ -364,7 +365,8 @@ void TestDmxEditor::badLevelBlocksSavingUntilFixed()
     typeInto(10, Level, QString());
     button("Btn_OK")->click();
     QCOMPARE(services.messages.errors().size(), 2);
-    QCOMPARE(services.messages.errors().last(), QStringLiteral("Error row 10!! Default Value must be between 0 and 255"));
+    QCOMPARE(
+        services.messages.errors().last(), QStringLiteral("Error row 10!! Default Value must be between 0 and 255"));
 
     typeInto(10, Level, QStringLiteral("255"));
     button("Btn_OK")->click();
@@ -465,8 +467,9 @@ void TestDmxEditor::malformedFileReportedAndDefaultsShown()
     QVERIFY(dialog->isVisible());
     const QStringList reports = services.messages.generalErrors();
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports[0].contains(QStringLiteral("DMX_Default_Values.xml")) && reports[0].contains(QStringLiteral("not valid")),
-             qPrintable(reports[0]));
+    QVERIFY2(reports[0].contains(QStringLiteral("DMX_Default_Values.xml"))
+            && reports[0].contains(QStringLiteral("not valid")),
+        qPrintable(reports[0]));
     for (int channel : {1, 2, 3, 512}) { // nothing of the earlier opening nor of the broken file
         QCOMPARE(cell(channel, Level), QStringLiteral("0"));
         QCOMPARE(cell(channel, Mnemonic), QString());

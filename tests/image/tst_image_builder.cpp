@@ -1,9 +1,9 @@
 // How the builder reads the project's documents: fallbacks, flags, direction rules, levels,
 // clean state between builds, and what happens when a document is malformed or the image
 // cannot be written.
-#include "support/ProjectFixture.h"
 #include "image/USaveBincc.h"
 #include "platform/Errors.h"
+#include "support/ProjectFixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -102,17 +102,16 @@ void TestImageBuilder::gatewayFlag_data()
 {
     QTest::addColumn<Elements>("elements");
     QTest::addColumn<QByteArray>("gateway");
-    const Elements gateway{{"EtherNetIP_GAT1", "10"}, {"EtherNetIP_GAT2", "1"}, {"EtherNetIP_GAT3", "2"},
-                           {"EtherNetIP_GAT4", "254"}};
-    QTest::newRow("1 uses the stored gateway") << (gateway + Elements{{"EtherNetIP_EN_GAT", "1"}})
-                                               << QByteArray("0a.01.02.fe");
-    QTest::newRow("0") << (gateway + Elements{{"EtherNetIP_EN_GAT", "0"}}) << QByteArray("ff.ff.ff.ff");
-    QTest::newRow("01") << (gateway + Elements{{"EtherNetIP_EN_GAT", "01"}}) << QByteArray("ff.ff.ff.ff");
-    QTest::newRow("true") << (gateway + Elements{{"EtherNetIP_EN_GAT", "true"}}) << QByteArray("ff.ff.ff.ff");
+    const Elements gateway {
+        {"EtherNetIP_GAT1", "10"}, {"EtherNetIP_GAT2", "1"}, {"EtherNetIP_GAT3", "2"}, {"EtherNetIP_GAT4", "254"}};
+    QTest::newRow("1 uses the stored gateway")
+        << (gateway + Elements {{"EtherNetIP_EN_GAT", "1"}}) << QByteArray("0a.01.02.fe");
+    QTest::newRow("0") << (gateway + Elements {{"EtherNetIP_EN_GAT", "0"}}) << QByteArray("ff.ff.ff.ff");
+    QTest::newRow("01") << (gateway + Elements {{"EtherNetIP_EN_GAT", "01"}}) << QByteArray("ff.ff.ff.ff");
+    QTest::newRow("true") << (gateway + Elements {{"EtherNetIP_EN_GAT", "true"}}) << QByteArray("ff.ff.ff.ff");
     QTest::newRow("missing flag") << gateway << QByteArray("ff.ff.ff.ff");
-    QTest::newRow("1 with fallbacks for missing and unreadable components")
-        << Elements{{"EtherNetIP_EN_GAT", "1"}, {"EtherNetIP_GAT2", "abc"}, {"EtherNetIP_GAT4", "300"}}
-        << QByteArray("c0.a8.00.2c");
+    QTest::newRow("1 with fallbacks for missing and unreadable components") << Elements {{"EtherNetIP_EN_GAT", "1"},
+        {"EtherNetIP_GAT2", "abc"}, {"EtherNetIP_GAT4", "300"}} << QByteArray("c0.a8.00.2c");
 }
 
 void TestImageBuilder::gatewayFlag()
@@ -215,14 +214,14 @@ void TestImageBuilder::unreadChangesLeaveImageIdentical()
     const QByteArray before = build(p);
 
     p.writeParGenValues({{"DMX_Num_Channels", "100"}, {"EtherNetIP_PORT", "1234"}, {"EtherNetIP_NB_Input", "8"},
-                         {"EtherNetIP_NB_Output", "abc"}});
+        {"EtherNetIP_NB_Output", "abc"}});
     p.writeLevels({{3, "33"}}, QStringLiteral("other mnemonics"));
     QCOMPARE(build(p), before);
 
     // Elements of other protocols are not read either.
     const QByteArray parGen = testsupport::readFile(p.state.ParGenFile);
-    ProjectFixture::writeRaw(p.state.ParGenFile,
-                             QByteArray(parGen).replace("</Par_Gen>", "<Modbus_Baud>19200</Modbus_Baud></Par_Gen>"));
+    ProjectFixture::writeRaw(
+        p.state.ParGenFile, QByteArray(parGen).replace("</Par_Gen>", "<Modbus_Baud>19200</Modbus_Baud></Par_Gen>"));
     QCOMPARE(build(p), before);
 }
 

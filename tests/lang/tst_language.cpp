@@ -55,7 +55,8 @@ void TestLanguage::defaults()
     QCOMPARE(table.text(0), QStringLiteral("Begin"));
     QCOMPARE(table.text(9), QStringLiteral("None Configuration Opened "));
     QCOMPARE(table.text(404), QStringLiteral(" EtherNet/IP "));
-    QCOMPARE(table.text(536), QStringLiteral("Error DMX!! Channel Start plus Channel Number must be less or equal of 512"));
+    QCOMPARE(
+        table.text(536), QStringLiteral("Error DMX!! Channel Start plus Channel Number must be less or equal of 512"));
     QCOMPARE(table.text(1408), QStringLiteral("!! Default Value must be between 0 and 255"));
     QCOMPARE(table.text(1715), QStringLiteral("Device not found in network"));
     int blanks = 0;

@@ -15,7 +15,9 @@ namespace {
 class FailDevice : public QBuffer
 {
 public:
-    explicit FailDevice(qint64 failAfter) : m_left(failAfter) {}
+    explicit FailDevice(qint64 failAfter)
+        : m_left(failAfter)
+    { }
 
 protected:
     qint64 writeData(const char *data, qint64 len) override

@@ -79,8 +79,7 @@ void TestEchoClient::eachWay_data()
     QTest::addColumn<Path>("path");
     QTest::addColumn<bool>("answering");
     const std::pair<const char *, Path> ways[] = {{"datagram socket", Path::DatagramSocket},
-                                                  {"raw socket", Path::RawSocket},
-                                                  {"ping program", Path::PingProgram}};
+        {"raw socket", Path::RawSocket}, {"ping program", Path::PingProgram}};
     for (const auto &[name, path] : ways) {
         QTest::addRow("%s, answering", name) << path << true;
         QTest::addRow("%s, silent host", name) << path << false;
@@ -123,11 +122,16 @@ void TestEchoClient::refusesWhatIsNotAnAddress_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("says");
     // None of these is looked up: no query leaves for a name server.
-    QTest::newRow("empty") << "" << "No address given";
-    QTest::newRow("blanks") << "   " << "No address given";
-    QTest::newRow("octet out of range") << "300.1.1.1" << "not an IPv4 address";
-    QTest::newRow("three numbers") << "1.2.3" << "not an IPv4 address";
-    QTest::newRow("five numbers") << "1.2.3.4.5" << "not an IPv4 address";
+    QTest::newRow("empty") << ""
+                           << "No address given";
+    QTest::newRow("blanks") << "   "
+                            << "No address given";
+    QTest::newRow("octet out of range") << "300.1.1.1"
+                                        << "not an IPv4 address";
+    QTest::newRow("three numbers") << "1.2.3"
+                                   << "not an IPv4 address";
+    QTest::newRow("five numbers") << "1.2.3.4.5"
+                                  << "not an IPv4 address";
 }
 
 void TestEchoClient::refusesWhatIsNotAnAddress()
@@ -163,8 +167,8 @@ void TestEchoClient::pingProgramErrorsAreReported()
 {
     // A ping that lacks its privilege says so and ends with 2.
     testsupport::TempExeDir dir;
-    const QString standIn = dir.write(QStringLiteral("ping"),
-                                       "#!/bin/sh\necho 'ping: socket: Operation not permitted' >&2\nexit 2\n");
+    const QString standIn
+        = dir.write(QStringLiteral("ping"), "#!/bin/sh\necho 'ping: socket: Operation not permitted' >&2\nexit 2\n");
     QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     IcmpEchoClient client(Path::PingProgram, standIn);
     const EchoClient::Reply reply = echo(client, QStringLiteral("127.0.0.1"));

@@ -32,8 +32,8 @@ void TestGuard::errorsReachTheGeneralReport()
     QVERIFY(!platform::runGuarded([] { throw std::runtime_error("plain failure"); }));
     QVERIFY(!platform::runGuarded([] { throw 42; }));
     QCOMPARE(services.messages.generalErrors(),
-             QStringList({QStringLiteral("bad \u00E9 document"), QStringLiteral("plain failure"),
-                          QStringLiteral("Unexpected error.")}));
+        QStringList({QStringLiteral("bad \u00E9 document"), QStringLiteral("plain failure"),
+            QStringLiteral("Unexpected error.")}));
     QVERIFY(services.messages.errors().isEmpty());
 }
 

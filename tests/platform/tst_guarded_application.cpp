@@ -33,7 +33,7 @@ void TestGuardedApplication::errorEscapingAHandlerReachesTheGeneralErrorReport()
     Failing failing;
     QEvent event(QEvent::User);
     QVERIFY(!QCoreApplication::sendEvent(&failing, &event));
-    QCOMPARE(services.messages.generalErrors(), QStringList{QStringLiteral("Cannot write \"bank.bin\"")});
+    QCOMPARE(services.messages.generalErrors(), QStringList {QStringLiteral("Cannot write \"bank.bin\"")});
 
     // The application goes on: the next event is delivered as usual.
     QEvent other(QEvent::None);

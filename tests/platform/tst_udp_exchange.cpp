@@ -139,8 +139,9 @@ void TestUdpExchange::parseIpv4()
 void TestUdpExchange::hostsEndTheExchangeOnceTheyHaveAnswered()
 {
     // Noise first, then the answer: only the answer ends the exchange.
-    testsupport::ListIdentityResponder responder(
-        Loopback, 0, {}, [](const QByteArray &) { return QList<QByteArray> {"noise", "pong"}; });
+    testsupport::ListIdentityResponder responder(Loopback, 0, {}, [](const QByteArray &) {
+        return QList<QByteArray> {"noise", "pong"};
+    });
     QVERIFY2(responder.isReady(), qPrintable(responder.failure()));
     // 127.0.0.2 reports the port closed before the second question goes: that report is not
     // taken for a failure to send the second.

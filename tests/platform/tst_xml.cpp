@@ -153,7 +153,8 @@ void TestXml::encodingsNamedByTheDeclaration_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("utf-8 default") << QByteArray("<r><v>\xC3\xA9</v></r>") << QString::fromUtf16(u"\u00E9");
-    QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>\x80\xE9</v></r>")
+    QTest::newRow("windows-1252") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>\x80\xE9</v></r>")
                                   << QString::fromUtf16(u"\u20AC\u00E9");
     QTest::newRow("iso-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><v>\xE9</v></r>")
                                 << QString::fromUtf16(u"\u00E9");

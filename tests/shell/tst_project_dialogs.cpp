@@ -1,5 +1,5 @@
-#include "shell/UAbout.h"
 #include "app/UComon.h"
+#include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "support/TestSupport.h"
@@ -69,7 +69,8 @@ void TestProjectDialogs::newProjectLayoutAndTexts()
     QCOMPARE(dialog.size(), QSize(331, 162));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Create New Configuration"));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("PX40213"));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Name of the new Configuration"));
+    QCOMPARE(
+        dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Name of the new Configuration"));
     QCOMPARE(dialog.nameBox()->geometry(), QRect(16, 94, 297, 21));
     QCOMPARE(dialog.nameBox()->toolTip(), QStringLiteral("Insert here the name of new configuration"));
     auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("Btn_OK"));
@@ -94,9 +95,9 @@ void TestProjectDialogs::newProjectEnterActsAsOk()
     dialog.nameBox()->setText(QStringLiteral("../x"));
     QTest::keyClick(dialog.nameBox(), Qt::Key_Return);
     QCOMPARE(m_services.messages.errors(),
-             QStringList({QStringLiteral("Error! Name Project is not valid"),
-                          QStringLiteral("Error! Name project is not valid because directory already exists"),
-                          QStringLiteral("Error! Name project is not valid")}));
+        QStringList({QStringLiteral("Error! Name Project is not valid"),
+            QStringLiteral("Error! Name project is not valid because directory already exists"),
+            QStringLiteral("Error! Name project is not valid")}));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.nameBox()->text(), QStringLiteral("../x")); // the name is kept
     QVERIFY(!m_state->projectActive());
@@ -139,10 +140,14 @@ void TestProjectDialogs::openListsProjectsAndPreselects_data()
     QTest::addColumn<QString>("active");
     QTest::addColumn<QString>("preselected");
 
-    QTest::newRow("no project active: first") << "" << "Alpha";
-    QTest::newRow("active project") << "gamma" << "gamma";
-    QTest::newRow("active in other letter case") << "BETA" << "beta";
-    QTest::newRow("active project vanished: first") << "Gone" << "Alpha";
+    QTest::newRow("no project active: first") << ""
+                                              << "Alpha";
+    QTest::newRow("active project") << "gamma"
+                                    << "gamma";
+    QTest::newRow("active in other letter case") << "BETA"
+                                                 << "beta";
+    QTest::newRow("active project vanished: first") << "Gone"
+                                                    << "Alpha";
 }
 
 void TestProjectDialogs::openListsProjectsAndPreselects()

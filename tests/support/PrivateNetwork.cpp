@@ -24,10 +24,10 @@ PrivateNetwork::PrivateNetwork()
     }
     // Loopback starts down in a new namespace.
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
+    ifreq request {};
     std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
     const bool up = s >= 0 && ::ioctl(s, SIOCGIFFLAGS, &request) == 0
-                    && (request.ifr_flags |= IFF_UP, ::ioctl(s, SIOCSIFFLAGS, &request) == 0);
+        && (request.ifr_flags |= IFF_UP, ::ioctl(s, SIOCSIFFLAGS, &request) == 0);
     if (s >= 0)
         ::close(s);
     if (!up) {

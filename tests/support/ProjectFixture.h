@@ -2,9 +2,9 @@
 // need them: whole (through the shared writers) or as raw XML holding only some elements.
 #pragma once
 
+#include "app/UComon.h"
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
-#include "app/UComon.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,12 +16,13 @@
 namespace imagetest {
 
 using Elements = QList<QPair<QString, QString>>; // element name, text
-using Levels = QList<QPair<int, QString>>;       // channel, level text
+using Levels = QList<QPair<int, QString>>; // channel, level text
 
 class ProjectFixture
 {
 public:
-    ProjectFixture() : state(exeDir.path())
+    ProjectFixture()
+        : state(exeDir.path())
     {
         state.ProjectName = QStringLiteral("P1");
         state.ProjectDir = exeDir.filePath(QStringLiteral("PROJECTS/P1"));

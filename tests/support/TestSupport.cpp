@@ -95,8 +95,8 @@ RecordingRunner::~RecordingRunner()
     platform::installProgramRunner(nullptr);
 }
 
-void RecordingRunner::run(const QString &program, const QStringList &arguments, bool hidden,
-                          const StartedHandler &onStarted)
+void RecordingRunner::run(
+    const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted)
 {
     calls.append({program, arguments, hidden});
     if (refuse) {

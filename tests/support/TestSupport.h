@@ -105,8 +105,8 @@ public:
     };
     RecordingRunner();
     ~RecordingRunner() override;
-    void run(const QString &program, const QStringList &arguments, bool hidden,
-             const StartedHandler &onStarted) override;
+    void run(
+        const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted) override;
 
     QList<Call> calls;
     std::function<void()> during;

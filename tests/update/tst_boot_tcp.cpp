@@ -90,9 +90,9 @@ private:
 };
 
 namespace {
-const Reply Answered{17, QString()};
-const Reply Silent{0, QString()};
-const Reply Failed{0, QStringLiteral("\"x\" does not resolve")};
+const Reply Answered {17, QString()};
+const Reply Silent {0, QString()};
+const Reply Failed {0, QStringLiteral("\"x\" does not resolve")};
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
 
@@ -190,9 +190,8 @@ void TestBootTcp::bothPagesHaveTheirControlsInPlace()
         QVERIFY2(!control<QWidget>(hidden)->isVisible(), hidden);
 
     goToPage2();
-    const std::pair<const char *, QPoint> page2[] = {{"L_Options", {16, 75}},    {"CB_Firmware", {36, 96}},
-                                                     {"CB_Read_Firm", {56, 119}}, {"CB_Conf", {36, 142}},
-                                                     {"CB_Read_Conf", {56, 165}}};
+    const std::pair<const char *, QPoint> page2[] = {{"L_Options", {16, 75}}, {"CB_Firmware", {36, 96}},
+        {"CB_Read_Firm", {56, 119}}, {"CB_Conf", {36, 142}}, {"CB_Read_Conf", {56, 165}}};
     for (const auto &[name, pos] : page2) {
         const QWidget *w = control<QWidget>(name);
         QVERIFY2(w->isVisible() && w->pos() == pos, name);
@@ -213,9 +212,9 @@ void TestBootTcp::opensOnPage1WithTheLastAddress_data()
 {
     QTest::addColumn<QString>("last");
     QTest::addColumn<QStringList>("boxes");
-    const QStringList untouched{"0", "0", "0", "0"};
-    QTest::newRow("plain") << "192.168.2.205" << QStringList{"192", "168", "2", "205"};
-    QTest::newRow("blanks around the parts") << " 10 . 0 .0. 7 " << QStringList{"10", "0", "0", "7"};
+    const QStringList untouched {"0", "0", "0", "0"};
+    QTest::newRow("plain") << "192.168.2.205" << QStringList {"192", "168", "2", "205"};
+    QTest::newRow("blanks around the parts") << " 10 . 0 .0. 7 " << QStringList {"10", "0", "0", "7"};
     QTest::newRow("octet above 255") << "300.1.1.1" << untouched;
     QTest::newRow("three parts") << "1.2.3" << untouched;
     QTest::newRow("five parts") << "1.2.3.4.5" << untouched;
@@ -229,8 +228,8 @@ void TestBootTcp::opensOnPage1WithTheLastAddress()
     QFETCH(QStringList, boxes);
     m_project->state.LastIpAddress = last;
     open();
-    const QStringList shown{control<QLineEdit>("E_IP1")->text(), control<QLineEdit>("E_IP2")->text(),
-                            control<QLineEdit>("E_IP3")->text(), control<QLineEdit>("E_IP4")->text()};
+    const QStringList shown {control<QLineEdit>("E_IP1")->text(), control<QLineEdit>("E_IP2")->text(),
+        control<QLineEdit>("E_IP3")->text(), control<QLineEdit>("E_IP4")->text()};
     QCOMPARE(shown, boxes);
     QVERIFY(control<QLineEdit>("E_IP1")->hasFocus());
     QCOMPARE(text("LPing"), QString());
@@ -277,7 +276,7 @@ void TestBootTcp::pingVerdictDecidesNext()
 
     // Next before any ping is refused.
     click("Btn_Next");
-    QCOMPARE(m_services.messages.errors(), QStringList{QStringLiteral("Device not found in network")});
+    QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Device not found in network")});
     m_services.reset();
 
     // Enter in an address box pings.
@@ -293,7 +292,7 @@ void TestBootTcp::pingVerdictDecidesNext()
     click("Btn_Next");
     QCOMPARE(control<QPushButton>("Btn_Update")->isVisible(), found);
     QCOMPARE(m_services.messages.errors(),
-             found ? QStringList() : QStringList{QStringLiteral("Device not found in network")});
+        found ? QStringList() : QStringList {QStringLiteral("Device not found in network")});
 }
 
 void TestBootTcp::aFailedPingAfterAFoundOneRefusesNext()
@@ -307,7 +306,7 @@ void TestBootTcp::aFailedPingAfterAFoundOneRefusesNext()
     click("Btn_Ping");
     QCOMPARE(text("LPing"), QStringLiteral("Device Not Found!"));
     click("Btn_Next");
-    QCOMPARE(m_services.messages.errors(), QStringList{QStringLiteral("Device not found in network")});
+    QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Device not found in network")});
     QVERIFY(control<QLineEdit>("E_IP1")->isVisible());
 
     // A new opening needs a new ping too.
@@ -347,14 +346,14 @@ void TestBootTcp::optionsShapeTheCommandAndLastTheWholeRun()
     bool waitingShown = false;
     m_runner->during = [&] {
         waitingShown = control<QLabel>("L_Tool_Running")->isVisible() && QApplication::overrideCursor()
-                       && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
     click("Btn_Update");
     QCOMPARE(m_runner->calls.size(), 1);
     QCOMPARE(m_runner->calls[0].program, exe + QStringLiteral("/TCP_40213_Update.exe"));
     QCOMPARE(m_runner->calls[0].arguments,
-             (QStringList{"10.0.0.7", "2007", "FW", "NO", "PW", "NO", exe + "/MASTER/sim40213.sim",
-                          exe + "/PROJECTS/P1/bin/bank.bin"}));
+        (QStringList {"10.0.0.7", "2007", "FW", "NO", "PW", "NO", exe + "/MASTER/sim40213.sim",
+            exe + "/PROJECTS/P1/bin/bank.bin"}));
     QVERIFY(!m_runner->calls[0].hidden);
     QVERIFY(waitingShown);
     QVERIFY(!control<QLabel>("L_Tool_Running")->isVisible());
@@ -378,9 +377,8 @@ void TestBootTcp::nothingWaitsBehindAToolThatCannotStart()
     // The runner reports the failure inside the call; the dialog shows no wait meanwhile.
     m_runner->refuse = true;
     bool waitingShown = true;
-    m_runner->during = [&] {
-        waitingShown = control<QLabel>("L_Tool_Running")->isVisible() || QApplication::overrideCursor();
-    };
+    m_runner->during
+        = [&] { waitingShown = control<QLabel>("L_Tool_Running")->isVisible() || QApplication::overrideCursor(); };
     click("Btn_Update");
     QCOMPARE(m_runner->calls.size(), 1);
     QVERIFY(!waitingShown);

@@ -38,20 +38,20 @@ void TestUpdateRules::validIp_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QStringList>("parts");
-    QTest::newRow("plain") << "192.168.2.205" << true << QStringList{"192", "168", "2", "205"};
-    QTest::newRow("blanks around parts and ends") << " 10 . 0 .0. 7 " << true << QStringList{"10", "0", "0", "7"};
-    QTest::newRow("control characters at the ends") << "\t10.0.0.7\r\n" << true << QStringList{"10", "0", "0", "7"};
-    QTest::newRow("lowest and highest") << "0.255.0.255" << true << QStringList{"0", "255", "0", "255"};
+    QTest::newRow("plain") << "192.168.2.205" << true << QStringList {"192", "168", "2", "205"};
+    QTest::newRow("blanks around parts and ends") << " 10 . 0 .0. 7 " << true << QStringList {"10", "0", "0", "7"};
+    QTest::newRow("control characters at the ends") << "\t10.0.0.7\r\n" << true << QStringList {"10", "0", "0", "7"};
+    QTest::newRow("lowest and highest") << "0.255.0.255" << true << QStringList {"0", "255", "0", "255"};
     // The parts are whole integers: hexadecimal, a sign and leading zeros count.
-    QTest::newRow("whole-integer forms") << "$FF.0x0A.+1.007" << true << QStringList{"$FF", "0x0A", "+1", "007"};
-    QTest::newRow("octet above 255") << "300.1.1.1" << false << QStringList{"300", "1", "1", "1"};
-    QTest::newRow("negative octet") << "1.-1.1.1" << false << QStringList{"1", "-1", "1", "1"};
-    QTest::newRow("three parts") << "1.2.3" << false << QStringList{"1", "2", "", ""};
-    QTest::newRow("five parts") << "1.2.3.4.5" << false << QStringList{"1", "2", "3", "4.5"};
-    QTest::newRow("letters") << "a.b.c.d" << false << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("empty part") << "1..2.3" << false << QStringList{"1", "", "2", "3"};
-    QTest::newRow("empty") << "" << false << QStringList{"", "", "", ""};
-    QTest::newRow("no dot") << "192168" << false << QStringList{"", "", "", ""};
+    QTest::newRow("whole-integer forms") << "$FF.0x0A.+1.007" << true << QStringList {"$FF", "0x0A", "+1", "007"};
+    QTest::newRow("octet above 255") << "300.1.1.1" << false << QStringList {"300", "1", "1", "1"};
+    QTest::newRow("negative octet") << "1.-1.1.1" << false << QStringList {"1", "-1", "1", "1"};
+    QTest::newRow("three parts") << "1.2.3" << false << QStringList {"1", "2", "", ""};
+    QTest::newRow("five parts") << "1.2.3.4.5" << false << QStringList {"1", "2", "3", "4.5"};
+    QTest::newRow("letters") << "a.b.c.d" << false << QStringList {"a", "b", "c", "d"};
+    QTest::newRow("empty part") << "1..2.3" << false << QStringList {"1", "", "2", "3"};
+    QTest::newRow("empty") << "" << false << QStringList {"", "", "", ""};
+    QTest::newRow("no dot") << "192168" << false << QStringList {"", "", "", ""};
 }
 
 void TestUpdateRules::validIp()
@@ -73,29 +73,31 @@ void TestUpdateRules::commandLine_data()
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QStringList>("arguments");
 
-    const QStringList address{"192", "168", "2", "205"};
-    QTest::newRow("all ticked") << "/opt/velt" << "Demo" << address << QList<bool>{true, true, true, true}
-                                << R"(192.168.2.205 2007 FW FR PW PR "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
-                                << QStringList{"192.168.2.205", "2007", "FW", "FR", "PW", "PR",
-                                               "/opt/velt/MASTER/sim40213.sim",
-                                               "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
-    QTest::newRow("all cleared") << "/opt/velt" << "Demo" << address << QList<bool>{false, false, false, false}
-                                 << R"(192.168.2.205 2007 NO NO NO NO "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
-                                 << QStringList{"192.168.2.205", "2007", "NO", "NO", "NO", "NO",
-                                                "/opt/velt/MASTER/sim40213.sim",
-                                                "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
-    QTest::newRow("read-backs cleared") << "/opt/velt" << "Demo" << address << QList<bool>{true, false, true, false}
-                                        << R"(192.168.2.205 2007 FW NO PW NO "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
-                                        << QStringList{"192.168.2.205", "2007", "FW", "NO", "PW", "NO",
-                                                       "/opt/velt/MASTER/sim40213.sim",
-                                                       "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
+    const QStringList address {"192", "168", "2", "205"};
+    QTest::newRow("all ticked")
+        << "/opt/velt"
+        << "Demo" << address << QList<bool> {true, true, true, true}
+        << R"(192.168.2.205 2007 FW FR PW PR "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
+        << QStringList {"192.168.2.205", "2007", "FW", "FR", "PW", "PR", "/opt/velt/MASTER/sim40213.sim",
+               "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
+    QTest::newRow("all cleared")
+        << "/opt/velt"
+        << "Demo" << address << QList<bool> {false, false, false, false}
+        << R"(192.168.2.205 2007 NO NO NO NO "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
+        << QStringList {"192.168.2.205", "2007", "NO", "NO", "NO", "NO", "/opt/velt/MASTER/sim40213.sim",
+               "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
+    QTest::newRow("read-backs cleared")
+        << "/opt/velt"
+        << "Demo" << address << QList<bool> {true, false, true, false}
+        << R"(192.168.2.205 2007 FW NO PW NO "/opt/velt/MASTER/sim40213.sim" "/opt/velt/PROJECTS/Demo/bin/bank.bin")"
+        << QStringList {"192.168.2.205", "2007", "FW", "NO", "PW", "NO", "/opt/velt/MASTER/sim40213.sim",
+               "/opt/velt/PROJECTS/Demo/bin/bank.bin"};
     QTest::newRow("paths with blanks")
-        << "/home/tech/Veltrano Tools" << "Hall A" << QStringList{"10", "0", "0", "7"}
-        << QList<bool>{true, true, true, true}
+        << "/home/tech/Veltrano Tools"
+        << "Hall A" << QStringList {"10", "0", "0", "7"} << QList<bool> {true, true, true, true}
         << R"(10.0.0.7 2007 FW FR PW PR "/home/tech/Veltrano Tools/MASTER/sim40213.sim" "/home/tech/Veltrano Tools/PROJECTS/Hall A/bin/bank.bin")"
-        << QStringList{"10.0.0.7", "2007", "FW", "FR", "PW", "PR",
-                       "/home/tech/Veltrano Tools/MASTER/sim40213.sim",
-                       "/home/tech/Veltrano Tools/PROJECTS/Hall A/bin/bank.bin"};
+        << QStringList {"10.0.0.7", "2007", "FW", "FR", "PW", "PR", "/home/tech/Veltrano Tools/MASTER/sim40213.sim",
+               "/home/tech/Veltrano Tools/PROJECTS/Hall A/bin/bank.bin"};
 }
 
 void TestUpdateRules::commandLine()
@@ -111,7 +113,7 @@ void TestUpdateRules::commandLine()
     state.ProjectName = project;
     state.ProjectDir = state.ProjectsDir + u'/' + project;
     const ToolCommand c = toolCommand(state, {octets[0], octets[1], octets[2], octets[3]},
-                                      UpdateOptions{options[0], options[1], options[2], options[3]});
+        UpdateOptions {options[0], options[1], options[2], options[3]});
     QCOMPARE(c.program, exeDir + QStringLiteral("/TCP_40213_Update.exe"));
     QCOMPARE(c.parameters, parameters);
     QCOMPARE(c.arguments, arguments);
@@ -124,15 +126,15 @@ void TestUpdateRules::missingFilesAreNamed()
     testsupport::TempExeDir dir;
     UComon state(dir.path());
     state.ProjectDir = dir.filePath(QStringLiteral("PROJECTS/P"));
-    const ToolCommand c = toolCommand(state, {"10", "0", "0", "7"}, UpdateOptions{});
-    QCOMPARE(missingFiles(c), (QStringList{c.firmwareImage, c.configurationImage}));
+    const ToolCommand c = toolCommand(state, {"10", "0", "0", "7"}, UpdateOptions {});
+    QCOMPARE(missingFiles(c), (QStringList {c.firmwareImage, c.configurationImage}));
     dir.write(QStringLiteral("PROJECTS/P/bin/bank.bin"), "image");
-    QCOMPARE(missingFiles(c), QStringList{c.firmwareImage});
+    QCOMPARE(missingFiles(c), QStringList {c.firmwareImage});
     dir.write(QStringLiteral("MASTER/sim40213.sim"), "firmware");
     QCOMPARE(missingFiles(c), QStringList());
 
     // A blank typed around an octet stays in the string shown, not in the tool's argument.
-    const ToolCommand typed = toolCommand(state, {" 10", "0", "0", "7 "}, UpdateOptions{});
+    const ToolCommand typed = toolCommand(state, {" 10", "0", "0", "7 "}, UpdateOptions {});
     QVERIFY(typed.parameters.startsWith(QStringLiteral(" 10.0.0.7  2007 FW ")));
     QCOMPARE(typed.arguments.first(), QStringLiteral("10.0.0.7"));
 }
@@ -143,18 +145,18 @@ void TestUpdateRules::pingProcedure_data()
     QTest::addColumn<PingVerdict>("verdict");
     QTest::addColumn<int>("echoes");
     QTest::addColumn<int>("answers");
-    const Reply answered{17, QString()};
-    const Reply silent{0, QString()};
-    const Reply failed{0, QStringLiteral("\"x\" does not resolve")};
-    QTest::newRow("found after two answers") << QList<Reply>{answered} << PingVerdict::Found << 2 << 2;
+    const Reply answered {17, QString()};
+    const Reply silent {0, QString()};
+    const Reply failed {0, QStringLiteral("\"x\" does not resolve")};
+    QTest::newRow("found after two answers") << QList<Reply> {answered} << PingVerdict::Found << 2 << 2;
     // Each unanswered echo waits its 400 ms, then 10 ms of message processing: the 25th
     // ends past the 10 s.
-    QTest::newRow("never answers") << QList<Reply>{silent} << PingVerdict::NotFound << 25 << 0;
-    QTest::newRow("silent, then two answers") << QList<Reply>{silent, answered} << PingVerdict::Found << 3 << 2;
+    QTest::newRow("never answers") << QList<Reply> {silent} << PingVerdict::NotFound << 25 << 0;
+    QTest::newRow("silent, then two answers") << QList<Reply> {silent, answered} << PingVerdict::Found << 3 << 2;
     // The verdict comes from the last reply.
-    QTest::newRow("one answer, then silence") << QList<Reply>{answered, silent} << PingVerdict::NotFound << 26 << 1;
-    QTest::newRow("error") << QList<Reply>{failed} << PingVerdict::Error << 1 << 0;
-    QTest::newRow("error after an answer") << QList<Reply>{answered, failed} << PingVerdict::Error << 2 << 1;
+    QTest::newRow("one answer, then silence") << QList<Reply> {answered, silent} << PingVerdict::NotFound << 26 << 1;
+    QTest::newRow("error") << QList<Reply> {failed} << PingVerdict::Error << 1 << 0;
+    QTest::newRow("error after an answer") << QList<Reply> {answered, failed} << PingVerdict::Error << 2 << 1;
 }
 
 void TestUpdateRules::pingProcedure()
@@ -186,7 +188,7 @@ void TestUpdateRules::closingTheDialogAbandonsThePing()
 {
     testsupport::SteppingClock clock;
     testsupport::ScriptedEchoClient echo;
-    echo.script = {Reply{17, QString()}};
+    echo.script = {Reply {17, QString()}};
     const PingResult result = Ping_Device(QStringLiteral("10.0.0.7"), [] { return true; });
     QCOMPARE(result.verdict, PingVerdict::NotFound);
     QCOMPARE(result.echoes, 1);

@@ -3,13 +3,11 @@
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
 
-namespace platform
-{
+namespace platform {
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

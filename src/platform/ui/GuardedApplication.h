@@ -4,8 +4,7 @@
 
 #include <QApplication>
 
-namespace platform
-{
+namespace platform {
 
 class GuardedApplication : public QApplication
 {

@@ -130,7 +130,7 @@ void drawIcon(QPainter &p, Icon which)
         break;
     case Icon::Ok:
         p.setPen(QPen(QColor(0, 140, 60), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({ QPointF(7, 17), QPointF(13, 23), QPointF(25, 9) }));
+        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(13, 23), QPointF(25, 9)}));
         break;
     case Icon::Cancel:
         p.setPen(QPen(QColor(190, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
@@ -149,7 +149,7 @@ void drawIcon(QPainter &p, Icon which)
         p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal tip = which == Icon::Next ? 22 : 10;
         const qreal back = which == Icon::Next ? 13 : 19;
-        p.drawPolyline(QPolygonF({ QPointF(back, 7), QPointF(tip, 16), QPointF(back, 25) }));
+        p.drawPolyline(QPolygonF({QPointF(back, 7), QPointF(tip, 16), QPointF(back, 25)}));
         break;
     }
     case Icon::Web:
@@ -548,7 +548,7 @@ Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool 
     fitLabel(h.code);
     h.desc = makeLabel(host, "L_SW_Desc", QPoint(16, 42));
     h.desc->setFont(verdana(11, true));
-    for (QLabel *l : { h.code, h.desc }) {
+    for (QLabel *l : {h.code, h.desc}) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, Grey);
         l->setPalette(pal);
@@ -640,8 +640,8 @@ bool dotJumpsToNextBox(const QKeyEvent *event, const QLineEdit *box, std::span<Q
 
 void onClicked(QAbstractButton *button, QObject *context, std::function<void()> action)
 {
-    QObject::connect(button, &QAbstractButton::clicked, context,
-        [action = std::move(action)] { platform::runGuarded(action); });
+    QObject::connect(
+        button, &QAbstractButton::clicked, context, [action = std::move(action)] { platform::runGuarded(action); });
 }
 
 } // namespace look

@@ -98,7 +98,8 @@ QIcon icon(Icon which);
 
 // The dialog header: L_SW_Code (the software code, grey 32-pixel Verdana) at (16, 8) and
 // L_SW_Desc (grey bold) at (16, 42), on a 69-pixel title panel P_Title when withPanel.
-struct Header {
+struct Header
+{
     QWidget *panel = nullptr; // P_Title, or nullptr when the labels stand on the dialog
     QLabel *code = nullptr;
     QLabel *desc = nullptr;
@@ -107,7 +108,8 @@ Header makeHeader(QWidget *dialog, int width, const QString &softwareCode, bool 
 
 // Btn_OK and Btn_Cancel as picture buttons on host. OK is the dialog's default button, so
 // Enter in a field presses it; Cancel never takes Enter unless it has the focus.
-struct OkCancel {
+struct OkCancel
+{
     QPushButton *ok = nullptr;
     QPushButton *cancel = nullptr;
 };
@@ -115,7 +117,8 @@ OkCancel makeOkCancel(QWidget *host, QRect okGeometry, QRect cancelGeometry);
 
 // The 40-pixel bottom bar P_Buttons with Btn_OK at okLeft and Btn_Cancel at cancelLeft, both
 // 110 x 28 and 6 pixels below the bar's top. The caller places the bar.
-struct ButtonBar {
+struct ButtonBar
+{
     QWidget *bar = nullptr;
     QPushButton *ok = nullptr;
     QPushButton *cancel = nullptr;

@@ -6,10 +6,8 @@
 #include <QMessageBox>
 #include <QTranslator>
 
-namespace platform
-{
-namespace
-{
+namespace platform {
+namespace {
 
 QWidget *boxParent()
 {

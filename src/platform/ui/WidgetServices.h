@@ -6,8 +6,7 @@
 
 #include <QLocale>
 
-namespace platform
-{
+namespace platform {
 
 class WidgetMessageService : public MessageService
 {
