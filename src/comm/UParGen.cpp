@@ -107,13 +107,9 @@ QLineEdit *TFParGen::makeEdit(QWidget *parent, Element element, const char *name
 
 QToolButton *TFParGen::makeCollapseButton(QGroupBox *box, const char *name, bool expand)
 {
-    auto *button = new QToolButton(box);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(QRect(GroupButtonPos, QSize(GroupButtonSide, GroupButtonSide)));
-    button->setIcon(look::icon(expand ? look::Icon::Expand : look::Icon::Collapse));
-    button->setIconSize(QSize(GroupButtonSide - 2, GroupButtonSide - 2));
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button
+        = look::makeIconButton(box, name, QRect(GroupButtonPos, QSize(GroupButtonSide, GroupButtonSide)),
+            expand ? look::Icon::Expand : look::Icon::Collapse);
     if (expand)
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_GB_Expande(button); });
     else

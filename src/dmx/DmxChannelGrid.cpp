@@ -5,6 +5,7 @@
 #include "lang/ULanguage.h"
 #include "platform/Guard.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Look.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -61,11 +63,28 @@ const TextTable &englishTexts()
     return english;
 }
 
+// The column header cuts a caption too long for its column with "…" (the model gives the whole
+// caption as tool tip): the stock header clips it mid-letter.
+class FittingHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = look::elide(option->text, option->fontMetrics, sectionSize(logicalIndex) - 2 * margin);
+    }
+};
+
 } // namespace
 
 DmxChannelGrid::DmxChannelGrid(QWidget *parent)
     : QTableView(parent)
 {
+    setHorizontalHeader(new FittingHeader(Qt::Horizontal, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(

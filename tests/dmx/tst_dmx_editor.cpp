@@ -41,6 +41,7 @@ private slots:
     void layoutAndGridLook();
     void gridFollowsTheWindowSize();
     void textsFollowTheLanguage();
+    void aHeaderCaptionTooLongForItsColumnEndsInAnEllipsis();
     void newProjectShowsDefaultsAndOkWritesAllRows();
     void storedRowsShownThenAllRowsSaved();
     void moreThan512RowsShowTheFirst();
@@ -201,6 +202,28 @@ void TestDmxEditor::textsFollowTheLanguage()
     QCOMPARE(button("Btn_Cancel")->text(), QStringLiteral("T1403 <b>"));
     for (int c = 0; c < 3; ++c)
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("T%1 <b>").arg(1404 + c));
+}
+
+void TestDmxEditor::aHeaderCaptionTooLongForItsColumnEndsInAnEllipsis()
+{
+    showDialog();
+    QHeaderView *header = grid()->horizontalHeader();
+    const auto drawn = [&](const QString &caption) {
+        state->Texts.setText(1405, caption);
+        dialog->Set_Lang();
+        return header
+            ->grab(QRect(header->sectionViewportPosition(Level), 0, header->sectionSize(Level), header->height()))
+            .toImage();
+    };
+    const QString caption = QStringLiteral("Valore predefinito del canale DMX");
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString cut = look::elide(caption, header->fontMetrics(), header->sectionSize(Level) - 2 * margin);
+    QVERIFY(cut.endsWith(u'\u2026'));
+    // The whole caption is drawn exactly as its cut form, not clipped mid-letter at the border,
+    // and its tool tip shows it whole.
+    const QImage whole = drawn(caption);
+    QCOMPARE(model()->headerData(Level, Qt::Horizontal, Qt::ToolTipRole).toString(), caption);
+    QCOMPARE(whole, drawn(cut));
 }
 
 void TestDmxEditor::newProjectShowsDefaultsAndOkWritesAllRows()

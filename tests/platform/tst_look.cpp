@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,7 +161,14 @@ void TestLook::fixedBackgroundsTakeFixedTextUnderADarkPalette()
     // A tab control paints its panels and tabs in the button colours, on the fixed background.
     auto *tabs = new QTabWidget(&dialog);
     look::useWindowColours(tabs);
+    // An icon button draws its dark icon on a fixed light face, also inside a group whose style
+    // sheet gives its children the desktop's palette (the collapse buttons of Set Communication).
+    auto *group = new QGroupBox(&dialog);
+    group->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 6px; }") + look::inkRules(QStringLiteral("QLabel")));
+    QToolButton *collapse = look::makeIconButton(group, "Btn_Collapse", QRect(280, 10, 11, 11), look::Icon::Collapse);
     dialog.show();
+    QCOMPARE(
+        collapse->palette().color(QPalette::Active, QPalette::Button).rgb(), look::WindowBackground.lighter(103).rgb());
     QCOMPARE(styled->palette().color(QPalette::Active, QPalette::WindowText), look::Ink);
     QCOMPARE(tabs->palette().color(QPalette::Active, QPalette::Button), look::WindowBackground);
     QCOMPARE(tabs->palette().color(QPalette::Active, QPalette::ButtonText), look::Ink);

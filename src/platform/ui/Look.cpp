@@ -494,6 +494,18 @@ void setFittedText(QAbstractButton *button, const QString &text, const QString &
     button->setToolTip(hint.isEmpty() ? text : text + u'\n' + hint);
 }
 
+// The fixed face of the buttons made here, for the button class of selector; extra adds to its
+// main rule.
+static QString buttonFaceRules(const QString &selector, const QColor &hoverColour, int radius, const QString &extra)
+{
+    return QStringLiteral("%1 { %6 border: 1px solid %2; border-radius: %7px; background: %3; color: rgb(51,51,51); }"
+                          "%1:hover { background: %4; }"
+                          "%1:pressed { background: %5; }"
+                          "%1:disabled { color: %2; }")
+        .arg(selector, rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(hoverColour), rgb(PressedOrange), extra)
+        .arg(radius);
+}
+
 QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry, Icon which, Hover hover)
 {
     auto *button = new QPushButton(parent);
@@ -507,13 +519,23 @@ QPushButton *makePictureButton(QWidget *parent, const char *name, QRect geometry
     // Polished first, the button reads its style sheet once: set on a button not yet polished,
     // the sheet is read at once and read again when the button is polished.
     button->ensurePolished();
+    button->setStyleSheet(buttonFaceRules(
+        QStringLiteral("QPushButton"), hoverColour, 3, QStringLiteral("text-align: left; padding: 2px 6px;")));
+    return button;
+}
+
+QToolButton *makeIconButton(QWidget *parent, const char *name, QRect geometry, Icon which)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setIcon(icon(which));
+    button->setIconSize(geometry.size() - QSize(2, 2));
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->ensurePolished();
     button->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1;"
-                       " border-radius: 3px; background: %2; color: rgb(51,51,51); }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:pressed { background: %4; }"
-                       "QPushButton:disabled { color: %1; }")
-            .arg(rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(hoverColour), rgb(PressedOrange)));
+        buttonFaceRules(QStringLiteral("QToolButton"), HoverYellow, 2, QStringLiteral("padding: 0;")));
     return button;
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace look {
@@ -93,6 +94,12 @@ void setFittedText(QAbstractButton *button, const QString &text, const QString &
 // A picture button: icon, left-aligned caption, highlighted on hover, orange while pressed.
 QPushButton *makePictureButton(
     QWidget *parent, const char *name, QRect geometry, Icon icon, Hover hover = Hover::Yellow);
+
+// A small button that shows only an icon (a group's collapse or expand button), keyboard
+// focus by Tab only. Its icon is drawn dark, so its face is fixed light with it, highlighted on
+// hover and orange while pressed like a picture button: a dark desktop palette would otherwise
+// paint the dark icon on a dark face.
+QToolButton *makeIconButton(QWidget *parent, const char *name, QRect geometry, Icon icon);
 
 QIcon icon(Icon which);
 
