@@ -121,7 +121,7 @@ void TFParGen::createEtherNetIpGroup()
 {
     GB_EtherNetIP = new QGroupBox(this);
     GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
-    GB_EtherNetIP->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
+    GB_EtherNetIP->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions) + look::windowFontRules());
     GB_EtherNetIP->setGeometry(GroupLeft, FirstGroupTop, GroupWidth, 0);
     QGroupBox *g = GB_EtherNetIP;
 
@@ -179,7 +179,7 @@ void TFParGen::createDmxGroup()
 {
     GB_DMX = new QGroupBox(this);
     GB_DMX->setObjectName(QStringLiteral("GB_DMX"));
-    GB_DMX->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions));
+    GB_DMX->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions) + look::windowFontRules());
     GB_DMX->setGeometry(GroupLeft, 0, GroupWidth, DmxExpandedHeight);
     QGroupBox *g = GB_DMX;
 

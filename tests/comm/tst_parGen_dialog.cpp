@@ -54,6 +54,7 @@ private slots:
     void enterIsOk();
     void enterOnAFocusedCollapseButtonCollapses();
     void captionsStayDarkUnderADarkPalette();
+    void groupsKeepTheWindowFontUnderALargeDesktopFont();
     void refusalFocusesTheFailingBox_data();
     void refusalFocusesTheFailingBox();
     void failedWriteReportedAndDialogStaysOpen();
@@ -638,6 +639,26 @@ void TestParGenDialog::captionsStayDarkUnderADarkPalette()
     auto *portLabel = dialog.findChild<QLabel *>(QStringLiteral("L_EtherNetIP_IP"));
     QCOMPARE(portLabel->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0));
     QApplication::setPalette(before);
+}
+
+void TestParGenDialog::groupsKeepTheWindowFontUnderALargeDesktopFont()
+{
+    // A desktop font of 16 pixels must not reach the captions and boxes inside the styled
+    // groups: they keep the window's 11-pixel font, as everything outside them does.
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(16);
+    QApplication::setFont(large);
+    TFParGen dialog(*m_state);
+    dialog.show();
+    for (const char *name : {"L_SW_Desc", "L_EtherNetIP_IP", "E_IP1", "CB_EN_GAT", "L_DMX_Num_Channal",
+             "E_DMX_Num_Channel", "CB_DMX_DMX"}) {
+        auto *w = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        QVERIFY2(w->font().pixelSize() == 11,
+            qPrintable(QStringLiteral("%1: %2 px").arg(QString::fromLatin1(name)).arg(w->font().pixelSize())));
+    }
+    QApplication::setFont(before);
 }
 
 void TestParGenDialog::refusalFocusesTheFailingBox_data()

@@ -411,6 +411,12 @@ QString inkRules(const QString &selector)
         .arg(selector, rgb(Ink), disabled.join(QStringLiteral(", ")), rgb(DisabledInk));
 }
 
+QString windowFontRules()
+{
+    const QFont f = verdana(11);
+    return QStringLiteral("QWidget { font-family: \"%1\"; font-size: %2px; }").arg(f.family()).arg(f.pixelSize());
+}
+
 void useWindowColours(QWidget *control)
 {
     QPalette pal = control->palette();

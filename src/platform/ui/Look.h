@@ -64,6 +64,9 @@ void applyWindowLook(QWidget *window);
 // A style sheet gives a widget and its children the desktop's palette, not the window's: these
 // rules keep the text of selector (such as "QLabel, QCheckBox") fixed on the fixed background.
 QString inkRules(const QString &selector);
+// The same for the font: under a style sheet a child takes the desktop's font, not its
+// window's. These rules give every widget of the styled one the window's 11-pixel font.
+QString windowFontRules();
 // The window's colours for a control that draws its own panels (a tab control and its tabs)
 // on the fixed background.
 void useWindowColours(QWidget *control);
