@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make            # build
+  lld                       # the linker: faster than the default one for the tests' many executables
   qt6-base-dev              # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
   qt6-svg-dev               # Qt Svg: the product icon, drawn from its SVG
   qt6-translations-l10n     # Qt's own texts (message box buttons) in the desktop's language
