@@ -2,6 +2,7 @@
 // the test starts on loopback (in a namespace of its own where the well-known port is needed).
 #include "support/ListIdentityResponder.h"
 #include "support/PrivateNetwork.h"
+#include "support/RunProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,21 +12,11 @@
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::ProgramResult;
 
 Result runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_CLI), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("veltrano-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::runProgram(QStringLiteral(VELTRANO_CLI), args);
 }
 
 constexpr std::uint32_t Loopback = 0x7F000001;

@@ -3,6 +3,7 @@
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "image/USaveBincc.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,21 +16,11 @@
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::ProgramResult;
 
 Result runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_CLI), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("veltrano-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::runProgram(QStringLiteral(VELTRANO_CLI), args);
 }
 
 using Channels = std::array<dmxdoc::Channel, dmxdoc::ChannelCount>;

@@ -2,6 +2,7 @@
 // the built executable in its own process, judged by its exit status and its output.
 #include "image/USaveBincc.h"
 #include "support/ProjectFixture.h"
+#include "support/RunProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,22 +16,11 @@ using namespace imagetest;
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::ProgramResult;
 
 Result runCli(const QStringList &args, const QString &workingDir = QString())
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(VELTRANO_CLI), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("veltrano-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::runProgram(QStringLiteral(VELTRANO_CLI), args, {.workingDir = workingDir});
 }
 
 // Never a trace of internals: one or two plain lines naming the command, the message after

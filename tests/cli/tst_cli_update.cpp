@@ -1,6 +1,7 @@
 // veltrano-cli ping and update, run as a technician's script runs them: the built tool in its
 // own process. Echoes go to loopback only; the update tool is a stand-in script.
 #include "support/ProjectFixture.h"
+#include "support/RunProgram.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -8,21 +9,11 @@
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::ProgramResult;
 
 Result runCli(const QStringList &args, const QString &cli = QStringLiteral(VELTRANO_CLI))
 {
-    QProcess process;
-    process.start(cli, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("veltrano-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::runProgram(cli, args);
 }
 
 // This machine offers no way to send echo requests to this user.

@@ -1,5 +1,6 @@
 // veltrano-cli run from an installed copy and from a read-only one, as a user runs it: which
 // folder it names, and where it takes the update tool and the firmware image from.
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,22 +10,11 @@
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::ProgramResult;
 
 Result run(const QString &program, const QStringList &args, const QProcessEnvironment &environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("%s did not finish", qPrintable(program));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::runProgram(program, args, {.environment = environment});
 }
 
 // A user's environment with this home, and XDG_DATA_HOME only where given.
