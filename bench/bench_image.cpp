@@ -13,6 +13,7 @@
 //
 // The process timing alternates the commands run by run, so a machine whose load changes
 // during the benchmark weighs on all alike, and takes medians.
+#include "ProcessTiming.h"
 #include "app/UComon.h"
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
@@ -30,14 +31,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-
-extern char **environ;
 
 namespace {
 
@@ -76,12 +69,6 @@ void writeLargeProject(const QString &projectDir)
         qFatal("cannot write the large DMX document");
 }
 
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 template<typename Operation> double timeOnce(int iterations, Operation operation)
 {
     QElapsedTimer timer;
@@ -89,43 +76,6 @@ template<typename Operation> double timeOnce(int iterations, Operation operation
     for (int i = 0; i < iterations; ++i)
         operation();
     return double(timer.nsecsElapsed()) / 1000.0 / iterations;
-}
-
-struct ProcessTime
-{
-    double wallMs;
-    double cpuMs; // user + system of the child
-};
-
-// Runs the program with its output discarded; exits the benchmark if it fails.
-ProcessTime runProcess(const QStringList &command)
-{
-    std::vector<QByteArray> storage;
-    for (const QString &a : command)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    timespec start {};
-    timespec end {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage {};
-    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s failed", qPrintable(command.join(u' ')));
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return {double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6,
-        ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 int benchmarkCli(const QString &cli, int runs, QTextStream &out)
@@ -140,12 +90,12 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
     const char *labels[] = {"veltrano-cli --help", "build-image, 512 rows", "build-image, 100 000 rows"};
     for (int i = 0; i < 10; ++i) { // warm the page cache
         for (const QStringList &c : commands)
-            runProcess(c);
+            benchprocess::run(c);
     }
     std::vector<double> wall[3], cpu[3];
     for (int i = 0; i < runs; ++i) {
         for (int c = 0; c < 3; ++c) {
-            const ProcessTime t = runProcess(commands[c]);
+            const benchprocess::ProcessTime t = benchprocess::run(commands[c]);
             wall[c].push_back(t.wallMs);
             cpu[c].push_back(t.cpuMs);
         }
@@ -153,8 +103,8 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
     double wallMs[3], cpuMs[3];
     out << runs << " alternating runs of each, medians:\n";
     for (int c = 0; c < 3; ++c) {
-        wallMs[c] = median(wall[c]);
-        cpuMs[c] = median(cpu[c]);
+        wallMs[c] = benchprocess::median(wall[c]);
+        cpuMs[c] = benchprocess::median(cpu[c]);
         out << "  " << QString::fromLatin1(labels[c]).leftJustified(28)
             << QString::number(wallMs[c], 'f', 2).rightJustified(8) << " ms wall  "
             << QString::number(cpuMs[c], 'f', 2).rightJustified(8) << " ms cpu\n";
@@ -233,8 +183,8 @@ int main(int argc, char **argv)
         buildSamples.push_back(timeOnce(iterations, build));
         parseSamples.push_back(timeOnce(iterations, parseOnly));
     }
-    const double buildUs = median(buildSamples);
-    const double parseUs = median(parseSamples);
+    const double buildUs = benchprocess::median(buildSamples);
+    const double parseUs = benchprocess::median(parseSamples);
     out << "documents: ParGen.xml " << QFileInfo(state.ParGenFile).size() << " bytes, DMX_Default_Values.xml "
         << QFileInfo(state.DmxDefaultsFile).size() << " bytes (512 rows)\n"
         << "rounds " << rounds << " x " << iterations << " iterations, median per operation:\n"
