@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make            # build
+  cmake ninja-build g++     # build (Ninja: starts and tracks the many small steps faster than make)
   lld                       # the linker: faster than the default one for the tests' many executables
   qt6-base-dev              # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
   qt6-svg-dev               # Qt Svg: the product icon, drawn from its SVG

@@ -11,6 +11,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 scripts/install-deps.sh
 # The settings of scripts/test.sh, so that either command reuses what the other built.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 cmake -S . -B build -DVELTRANO_WERROR=ON
 cmake --build build -j"$(nproc)" --target veltrano veltrano-cli
 exec build/bin/veltrano
