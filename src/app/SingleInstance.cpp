@@ -73,12 +73,12 @@ private:
     int m_fd;
 };
 
+using FileStatus = struct stat;
+
 // A folder that only this user can enter: its own, not a symlink, no access for group or others.
 bool isPrivateFolder(const QByteArray &path)
 {
-    struct stat st
-    {
-    };
+    FileStatus st {};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
         && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
@@ -142,7 +142,7 @@ bool writeAll(int fd, const QByteArray &data)
 }
 
 // The same file, by device and inode.
-bool sameFile(const struct stat &a, const struct stat &b)
+bool sameFile(const FileStatus &a, const FileStatus &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -206,9 +206,7 @@ SingleInstance::Claim SingleInstance::claim()
     bool held = false;
     QString unguarded;
     for (int attempt = 0; attempt < 3 && m_lockFd < 0 && !held && unguarded.isEmpty(); ++attempt) {
-        struct stat found
-        {
-        };
+        FileStatus found {};
         if (::lstat(path.constData(), &found) == 0 && !S_ISREG(found.st_mode)) {
             // Only a regular file can be locked by a holder; whatever else stands in its place
             // (a symlink, dangling or not, an empty folder, a FIFO) names nobody.
@@ -231,9 +229,7 @@ SingleInstance::Claim SingleInstance::claim()
             continue;
         }
         // The file locked must still be the one at the path (a holder removes it as it ends).
-        struct stat locked
-        {
-        };
+        FileStatus locked {};
         if (::fstat(lock.get(), &locked) != 0 || !S_ISREG(locked.st_mode) || ::lstat(path.constData(), &found) != 0
             || !sameFile(locked, found))
             continue;

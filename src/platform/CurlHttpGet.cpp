@@ -77,8 +77,8 @@ CurlApi load(const QByteArray &library)
     // Once per process, before the first handle; thread-safe in the versions that have
     // curl_multi_wakeup, and never undone, as the library is never unloaded.
     if (const CURLcode result = api.globalInit(CURL_GLOBAL_DEFAULT); result != CURLE_OK)
-        api.error
-            = QStringLiteral("%1 does not start (error %2)").arg(QString::fromLocal8Bit(library)).arg(int(result));
+        api.error = QStringLiteral("%1 does not start (error %2)")
+                        .arg(QString::fromLocal8Bit(library), QString::number(int(result)));
     return api;
 }
 
