@@ -1,7 +1,8 @@
 // Start-up of the configurator as a whole process on an X server, against Qt's smallest window
-// program (bench_hello_world, built in the same build with the same flags). The two programs
-// run alternately, run by run, each as a fresh process; the clock starts just before the
-// process is spawned.
+// program (bench_hello_world) and against a plain window with the configurator's 21 controls
+// and none of its look or work (bench_plain_window, the floor for this window), all built in
+// the same build with the same flags. The programs run in turn, run by run, each as a fresh
+// process; the clock starts just before the process is spawned.
 //
 // Everything is observed from outside, through the X server, by this driver, an X client of
 // its own that watches the root window:
@@ -12,7 +13,7 @@
 //    program answers it from its GUI thread, where it handles keys and clicks too, so the
 //    answer comes only once the work the program queued around its first paint is done.
 //
-//   bench_startup [--runs N] [CONFIGURATOR HELLO]
+//   bench_startup [--runs N] [CONFIGURATOR HELLO PLAIN]
 //
 // Needs DISPLAY; bench/startup.sh starts a private Xvfb and runs this. The configurator runs
 // from a copy in a temporary folder, where it makes its folders beside itself.
@@ -255,21 +256,23 @@ struct Series
     std::vector<double> cpu;
 };
 
-int run(int runs, const QByteArray &configurator, const QByteArray &hello)
+constexpr int ProgramCount = 3;
+
+int run(int runs, const QByteArray &configurator, const QByteArray &hello, const QByteArray &plain)
 {
     Display x;
     if (!x.open())
         return 1;
-    const QByteArray programs[] = {hello, configurator};
-    const char *labels[] = {"hello world", "configurator"};
-    Series series[2];
+    const QByteArray programs[ProgramCount] = {hello, configurator, plain};
+    const char *labels[ProgramCount] = {"hello world", "configurator", "plain window"};
+    Series series[ProgramCount];
 
     std::printf("start-up as whole processes on X display %s (xcb), %d runs each, alternating\n",
         qgetenv("DISPLAY").constData(), runs);
     // One start of each first, to bring libraries and fonts into the page cache and let the
     // configurator make its folders once, as at a user's first start.
     for (int i = -1; i < runs; ++i) {
-        for (int p = 0; p < 2; ++p) {
+        for (int p = 0; p < ProgramCount; ++p) {
             const std::optional<Sample> s = startOnce(x, programs[p]);
             if (!s)
                 return 1;
@@ -281,11 +284,11 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
         }
     }
 
-    double paint[2];
-    double answer[2];
-    double cpu[2];
+    double paint[ProgramCount];
+    double answer[ProgramCount];
+    double cpu[ProgramCount];
     std::printf("  median          exec to first paint   exec to answering input   CPU time used\n");
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < ProgramCount; ++p) {
         paint[p] = median(series[p].paint);
         answer[p] = median(series[p].answer);
         cpu[p] = median(series[p].cpu);
@@ -295,6 +298,9 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello)
     const double ratio = answer[1] / answer[0];
     std::printf("  ratio configurator / hello world: first paint %.2f, answering input %.2f (CPU time %.2f)\n",
         paint[1] / paint[0], ratio, cpu[1] / cpu[0]);
+    std::printf("  ratio plain window / hello world: first paint %.2f, answering input %.2f (CPU time %.2f)\n",
+        paint[2] / paint[0], answer[2] / answer[0], cpu[2] / cpu[0]);
+    std::printf("  configurator / plain window: answering input %.3f\n", answer[1] / answer[2]);
     std::printf(
         "goal: answering input at most %.2f x hello world -> %s\n", GoalRatio, ratio <= GoalRatio ? "met" : "NOT met");
     return 0;
@@ -313,11 +319,13 @@ int main(int argc, char **argv)
     const QString benchDir = QFileInfo(QFile::decodeName(argv[0])).absolutePath();
     QString configurator = benchDir + QStringLiteral("/../bin/veltrano");
     QString hello = benchDir + QStringLiteral("/bench_hello_world");
-    if (argc - arg == 2) {
+    QString plain = benchDir + QStringLiteral("/bench_plain_window");
+    if (argc - arg == 3) {
         configurator = QFile::decodeName(argv[arg]);
         hello = QFile::decodeName(argv[arg + 1]);
+        plain = QFile::decodeName(argv[arg + 2]);
     } else if (argc != arg) {
-        std::fprintf(stderr, "usage: bench_startup [--runs N] [CONFIGURATOR HELLO]\n");
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [CONFIGURATOR HELLO PLAIN]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -336,5 +344,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     qputenv("QT_QPA_PLATFORM", "xcb");
-    return run(runs, QFile::encodeName(copy), QFile::encodeName(QDir::cleanPath(hello)));
+    return run(runs, QFile::encodeName(copy), QFile::encodeName(QDir::cleanPath(hello)),
+        QFile::encodeName(QDir::cleanPath(plain)));
 }

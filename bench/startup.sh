@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Start-up of the configurator against Qt's smallest window program, as whole processes on a
-# private Xvfb display (the xcb platform, as on a desktop). Goal: answering input at most
-# 1.15x hello world. Installs what only this benchmark needs, builds, and runs bench_startup.
+# Start-up of the configurator against Qt's smallest window program and against a plain window
+# with the configurator's 21 controls, as whole processes on a private Xvfb display (the xcb
+# platform, as on a desktop). Goal: answering input at most 1.15x hello world. Installs what
+# only this benchmark needs, builds, runs bench_startup, then shows where the configurator's
+# start goes: the dynamic loader's statistics (LD_DEBUG=statistics) and bench_startup_phases.
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 31)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +27,8 @@ if [ -z "${VELTRANO_STARTUP_SESSION:-}" ]; then
 
   # Configured again, so that a build made before the headers were there gains bench_startup.
   cmake -S . -B "$build" >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target veltrano bench_hello_world bench_startup
+  cmake --build "$build" -j"$(nproc)" --target veltrano bench_hello_world bench_plain_window bench_startup \
+    bench_startup_phases
 
   # The X server and both programs run at the highest priority granted, the same for both.
   VELTRANO_STARTUP_SESSION=1 exec bench/boosted.sh "$PWD/bench/startup.sh" "$build" "$runs"
@@ -47,4 +50,26 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-DISPLAY=":$(head -n1 "$work/display")" "$build/bench/bench_startup" --runs "$runs"
+export DISPLAY=":$(head -n1 "$work/display")"
+load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
+load
+"$build/bench/bench_startup" --runs "$runs"
+load
+
+# The dynamic loader's share, from a copy that runs in a folder of its own and is stopped once
+# its libraries are loaded and relocated (the statistics are printed before main()).
+echo "dynamic loading (LD_DEBUG=statistics), libraries mapped once the window is up:"
+mkdir -p "$work/copy"
+for program in "$build/bench/bench_hello_world" "$build/bin/veltrano"; do
+  cp "$program" "$work/copy/"
+  copy="$work/copy/$(basename "$program")"
+  XDG_RUNTIME_DIR="$work" LD_DEBUG=statistics LD_DEBUG_OUTPUT="$work/ld" "$copy" &
+  pid=$!
+  sleep 2
+  libraries=$(grep -c '\.so' <(awk '{print $6}' "/proc/$pid/maps" | sort -u))
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "  $(basename "$program"): $libraries shared objects mapped; $(grep -h -E 'total startup time|number of relocations:' "$work/ld.$pid" | sed 's/^ *[0-9]*: *//' | tr -s ' \t' ' ' | paste -sd';')"
+done
+echo "configurator by phase:"
+"$build/bench/bench_startup_phases" 21

@@ -7,12 +7,12 @@ packages=(
   cmake ninja-build g++     # build (Ninja: starts and tracks the many small steps faster than make)
   lld                       # the linker: faster than the default one for the tests' many executables
   qt6-base-dev              # Qt Core, Gui, Widgets, Network and Test, with the xcb and offscreen platforms
-  qt6-svg-dev               # Qt Svg: the product icon, drawn from its SVG
+  qt6-svg-dev               # Qt Svg: renders the product icon's SVG into PNG pictures at build time
   qt6-translations-l10n     # Qt's own texts (message box buttons) in the desktop's language
   desktop-file-utils        # desktop-file-validate: the check of the desktop entry
   appstream                 # appstreamcli: the check of the AppStream description
   dpkg-dev file man-db      # cpack -G DEB (dpkg-shlibdeps, file) and the package's man page check
-  libcurl4-openssl-dev      # the HTTP client of the version check
+  libcurl4-openssl-dev      # the HTTP client of the version check (its header; opened at run time)
   libfontconfig-dev         # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core         # what "Verdana" resolves to on Debian
   iputils-ping              # the echo client's last way for users without ICMP sockets

@@ -1,5 +1,6 @@
 // The HTTP GET over libcurl: plain http only, HTTP/1.0, no cookies, no proxy, no redirects,
-// a bounded time-out and a cap on the body.
+// a bounded time-out and a cap on the body. libcurl is opened on the first request, not when
+// the program starts; where it cannot be opened, every request fails and says why.
 #pragma once
 
 #include "platform/HttpGet.h"
@@ -15,8 +16,11 @@ public:
         qsizetype maxBody = 64 * 1024; // a longer body fails the request
     };
 
+    // The shared library the client opens: the soname of the libcurl it is built against.
+    static const char *const DefaultLibrary;
+
     CurlHttpGet();
-    explicit CurlHttpGet(Limits limits);
+    explicit CurlHttpGet(Limits limits, const char *library = DefaultLibrary);
     ~CurlHttpGet() override;
     CurlHttpGet(const CurlHttpGet &) = delete;
     CurlHttpGet &operator=(const CurlHttpGet &) = delete;
@@ -32,6 +36,7 @@ public:
 
 private:
     Limits m_limits;
+    QByteArray m_library;
 };
 
 } // namespace platform

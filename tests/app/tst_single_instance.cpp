@@ -1,8 +1,11 @@
 #include "app/SingleInstance.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
@@ -73,6 +76,9 @@ private slots:
     void holderThatCannotBeReachedIsStillRunning();
     void staleLockOfACrashIsTakenOver_data();
     void staleLockOfACrashIsTakenOver();
+    void whatNamesNoHolderNeverBlocksAStart_data();
+    void whatNamesNoHolderNeverBlocksAStart();
+    void socketFolderOpenToOthersIsNeverUsed();
 };
 
 void TestSingleInstance::secondStartOnTheSameFolderActivatesTheFirst()
@@ -139,6 +145,67 @@ void TestSingleInstance::staleLockOfACrashIsTakenOver()
     SingleInstance second(data.path());
     QCOMPARE(second.claim(), SingleInstance::Claim::Activated);
     QTRY_COMPARE(first.activations.loadRelaxed(), 1);
+}
+
+void TestSingleInstance::whatNamesNoHolderNeverBlocksAStart_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::newRow("dangling symlink") << "dangling symlink";
+    QTest::newRow("symlink to a file of the user's") << "symlink to a file";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("empty file dated in the future") << "empty file from the future";
+}
+
+void TestSingleInstance::whatNamesNoHolderNeverBlocksAStart()
+{
+    QFETCH(QString, found);
+    TempExeDir data;
+    const QString lock = SingleInstance::lockFilePath(data.path());
+    const QString target = data.write(QStringLiteral("elsewhere.txt"), "the user's own");
+    if (found == QStringLiteral("dangling symlink")) {
+        QVERIFY(QFile::link(data.filePath(QStringLiteral("gone")), lock));
+    } else if (found == QStringLiteral("symlink to a file")) {
+        QVERIFY(QFile::link(target, lock));
+    } else if (found == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(lock));
+    } else {
+        data.write(QStringLiteral("Veltrano.lock"), {});
+        QFile lockFile(lock);
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+
+    FirstInstance first(data.path());
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    SingleInstance second(data.path());
+    QCOMPARE(second.claim(), SingleInstance::Claim::Activated);
+    QTRY_COMPARE(first.activations.loadRelaxed(), 1);
+    // Nothing a symlink pointed at was written to.
+    QCOMPARE(testsupport::readFile(target), QByteArray("the user's own"));
+}
+
+void TestSingleInstance::socketFolderOpenToOthersIsNeverUsed()
+{
+    // No private runtime folder, and the folder beside the lock open to others: anybody could
+    // have put a socket there.
+    TempExeDir data;
+    TempExeDir openRuntime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(openRuntime.path()));
+    QVERIFY(QFile::setPermissions(openRuntime.path(), QFile::permissions(openRuntime.path()) | QFile::ExeOther));
+    QCOMPARE(SingleInstance::socketFolder(data.path()), data.filePath(QStringLiteral("Veltrano.run")));
+    QVERIFY(QDir().mkdir(data.filePath(QStringLiteral("Veltrano.run"))));
+    QVERIFY(QFile::setPermissions(data.filePath(QStringLiteral("Veltrano.run")),
+        QFile::permissions(data.filePath(QStringLiteral("Veltrano.run"))) | QFile::WriteOther | QFile::ExeOther));
+
+    // The holder says that it cannot listen, and a later start asks nobody.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot listen on .*not this user's alone")));
+    SingleInstance first(data.path());
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    QVERIFY(first.listenError().contains(QStringLiteral("not this user's alone")));
+    SingleInstance second(data.path());
+    QCOMPARE(second.claim(), SingleInstance::Claim::AlreadyRunning);
+    qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -28,9 +28,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = veltrano ]
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libqt6network6 libcurl4 libc6; do
+for library in libqt6widgets6 libc6; do
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library"; exit 1; }
 done
+# libcurl is opened by the version check when it first runs; without it the check is off.
+grep -q libcurl4 <<<"$(field Recommends)" || { echo "Recommends lacks libcurl4"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
 # The programs are stripped of their debugging information.

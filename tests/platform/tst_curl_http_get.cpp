@@ -3,6 +3,7 @@
 #include "platform/CurlHttpGet.h"
 #include "support/LocalHttpServer.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <thread>
@@ -63,6 +64,7 @@ private slots:
     void onlyHttpLeavesTheMachine_data();
     void onlyHttpLeavesTheMachine();
     void stopEndsARequestAtOnce();
+    void missingLibraryFailsEveryRequestAndSaysWhy();
 };
 
 void TestCurlHttpGet::sendsOnePlainHttp10RequestWithNoCookies()
@@ -181,6 +183,21 @@ void TestCurlHttpGet::stopEndsARequestAtOnce()
     stopped.request_stop();
     QVERIFY(!http.get(queryUrl(server.host()), stopped.get_token()).ok());
     QCOMPARE(server.requestCount(), 1);
+}
+
+void TestCurlHttpGet::missingLibraryFailsEveryRequestAndSaysWhy()
+{
+    LocalHttpServer server(LocalHttpServer::always(LocalHttpServer::response(200, "VER. 1.102")));
+    platform::CurlHttpGet http(platform::CurlHttpGet::Limits(), "libcurl-not-installed.so.4");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The version check is off: .*not-installed")));
+    for (int round = 0; round < 2; ++round) {
+        const platform::HttpGet::Response r = http.get(queryUrl(server.host()));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(QStringLiteral("no HTTP client is available (libcurl-not-installed.so.4")),
+            qPrintable(r.error));
+    }
+    QCOMPARE(server.requestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCurlHttpGet)

@@ -267,10 +267,10 @@ void TestLook::productIcon()
     const QIcon icon = look::productIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-    QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+    QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
     // Drawn, not blank: the housing's outline is opaque.
-    const QImage image = icon.pixmap(QSize(128, 128)).toImage();
-    QCOMPARE(qAlpha(image.pixel(64, 10)), 255);
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+    QCOMPARE(qAlpha(image.pixel(32, 5)), 255);
     QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
 
     // Every window with the look has it.

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QWindow>
 #include <QtMath>
@@ -428,23 +427,6 @@ void setFixedDialogFlags(QWidget *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint);
-}
-
-QIcon productIcon()
-{
-    QSvgRenderer svg(QStringLiteral(":/icons/veltrano.svg"));
-    QIcon icon;
-    if (!svg.isValid())
-        return icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        svg.render(&p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &text)
