@@ -40,6 +40,8 @@ QPushButton *makeEntryButton(QWidget *parent, const QByteArray &name, QRect geom
     button->setAutoDefault(false);
     button->ensurePolished();
     button->setStyleSheet(rules);
+    if (geometry.isEmpty())
+        button->adjustSize();
     return button;
 }
 

@@ -164,9 +164,11 @@ void TFSoftOptions::createSettingsTab()
 
 void TFSoftOptions::setTabOrder()
 {
-    QWidget *order[]
-        = {PC_Options, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con, CB_Update,
-            Btn_Check_Update, LL_Check_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size, Btn_OK, Btn_Cancel};
+    // From the tab bar itself: counted from the tab control, the order would start after the
+    // last control of its pages.
+    QWidget *tabs = PC_Options->focusProxy() ? PC_Options->focusProxy() : PC_Options;
+    QWidget *order[] = {tabs, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con, CB_Update,
+        Btn_Check_Update, LL_Check_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size, Btn_OK, Btn_Cancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -1,6 +1,7 @@
 // The identity line of the Update Device dialog: after a ping answered, the device is asked
 // over EtherNet/IP who it is, and the line says what it answered.
 #include "app/UComon.h"
+#include "lang/texts/BootTexts.h"
 #include "update/IdentityLine.h"
 #include "update/IpAddress.h"
 #include "update/UBootTCP.h"

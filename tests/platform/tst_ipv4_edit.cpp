@@ -64,24 +64,24 @@ void TestIpv4Edit::keys_data()
     QTest::addColumn<Ipv4Edit::LastDot>("lastDot");
     QTest::addColumn<bool>("nextDisabled"); // the box after from cannot take the focus
     QTest::addColumn<QString>("focus"); // where the focus is afterwards
-    QTest::addColumn<QString>("text"); // the text of the box the key was pressed in
+    QTest::addColumn<QString>("typed"); // what the key added to its box
 
     const auto S = Ipv4Edit::LastDot::Swallowed;
     const auto T = Ipv4Edit::LastDot::Typed;
     QTest::newRow("dot moves on") << 0 << int(Qt::Key_Period) << false << false << S << false << "A2"
-                                  << "12";
+                                  << "";
     QTest::newRow("keypad dot moves on") << 1 << int(Qt::Key_Period) << true << false << S << false << "A3"
-                                         << "12";
+                                         << "";
     QTest::newRow("dot into the next edit") << 3 << int(Qt::Key_Period) << false << true << S << false << "B1"
-                                            << "12";
+                                            << "";
     QTest::newRow("dot in the last box swallowed") << 3 << int(Qt::Key_Period) << false << false << S << false << "A4"
-                                                   << "12";
+                                                   << "";
     QTest::newRow("dot in the last box typed") << 3 << int(Qt::Key_Period) << false << false << T << false << "A4"
-                                               << "12.";
+                                               << ".";
     QTest::newRow("next box disabled") << 1 << int(Qt::Key_Period) << false << false << S << true << "A2"
-                                       << "12";
+                                       << "";
     QTest::newRow("a digit is typed") << 0 << int(Qt::Key_5) << false << false << S << false << "A1"
-                                      << "125";
+                                      << "5";
 }
 
 void TestIpv4Edit::keys()
@@ -93,7 +93,7 @@ void TestIpv4Edit::keys()
     QFETCH(Ipv4Edit::LastDot, lastDot);
     QFETCH(bool, nextDisabled);
     QFETCH(QString, focus);
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
 
     QWidget window;
     window.resize(300, 100);
@@ -109,11 +109,12 @@ void TestIpv4Edit::keys()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QLineEdit *source = first.box(from);
+    const QString before = source->text();
     source->setFocus();
     source->end(false);
     QTest::keyClick(source, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(source->text(), text);
+    QCOMPARE(source->text(), before + typed);
     // A box reached by the "." is ready to be typed over, as after Tab.
     if (auto *target = qobject_cast<QLineEdit *>(QApplication::focusWidget()); target != source)
         QCOMPARE(target->selectedText(), target->text());

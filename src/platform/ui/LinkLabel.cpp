@@ -2,6 +2,7 @@
 
 #include "platform/GuardedConnect.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace look {
@@ -67,6 +68,20 @@ void LinkLabel::showEvent(QShowEvent *event)
         setTextInteractionFlags(LinkInteraction);
     }
     QLabel::showEvent(event);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    // The label holds one link: Enter or Space on the label opens it, whether or not the
+    // label has moved its own focus onto the link yet.
+    const int key = event->key();
+    if (m_mode == Mode::Link && !m_waiting && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        emit activated();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent *event)
