@@ -1,6 +1,8 @@
 // Projects on disk: each is a folder under PROJECTS whose name is the project's name.
 #pragma once
 
+#include "lang/texts/NewProjectTexts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,9 @@
 namespace projects {
 
 // Refusals of a new project's name, as text-table indexes.
-inline constexpr int NameCannotBeCreated = 105; // "Error! Name project is not valid"
-inline constexpr int NameExists = 106; // "... because directory already exists"
-inline constexpr int NameEmpty = 107; // "Error! Name Project is not valid"
+inline constexpr int NameCannotBeCreated = newproject::TxtNameCannotBeCreated;
+inline constexpr int NameExists = newproject::TxtNameExists;
+inline constexpr int NameEmpty = newproject::TxtNameEmpty;
 
 // Whether two names are one project: equal ignoring letter case once both are in Unicode
 // normal form C, so that "B\u00FChne" typed with a precomposed or a combining letter is one name.

@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "cli/DeviceText.h"
 #include "lang/ULanguage.h"
-#include "update/BootTexts.h"
+#include "lang/texts/BootTexts.h"
 #include "update/Discovery.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"

@@ -1,6 +1,6 @@
 #include "comm/ParGenValidation.h"
 
-#include "comm/ParGenTexts.h"
+#include "lang/texts/ParGenTexts.h"
 #include "platform/WholeInteger.h"
 
 namespace pargen {
@@ -17,19 +17,19 @@ struct Rule
 // Checked in this order; the first failure ends the check.
 constexpr Rule OctetRules[] = {
     {IP1, 0, 255, TxtIpAddress1Range},
-    {IP2, 0, 255, TxtIpAddress1Range + 1},
-    {IP3, 0, 255, TxtIpAddress1Range + 2},
-    {IP4, 0, 255, TxtIpAddress1Range + 3},
+    {IP2, 0, 255, TxtIpAddress2Range},
+    {IP3, 0, 255, TxtIpAddress3Range},
+    {IP4, 0, 255, TxtIpAddress4Range},
     {SM1, 0, 255, TxtSubnetMask1Range},
-    {SM2, 0, 255, TxtSubnetMask1Range + 1},
-    {SM3, 0, 255, TxtSubnetMask1Range + 2},
-    {SM4, 0, 255, TxtSubnetMask1Range + 3},
+    {SM2, 0, 255, TxtSubnetMask2Range},
+    {SM3, 0, 255, TxtSubnetMask3Range},
+    {SM4, 0, 255, TxtSubnetMask4Range},
 };
 constexpr Rule GatewayRules[] = {
     {GAT1, 0, 255, TxtGateway1Range},
-    {GAT2, 0, 255, TxtGateway1Range + 1},
-    {GAT3, 0, 255, TxtGateway1Range + 2},
-    {GAT4, 0, 255, TxtGateway1Range + 3},
+    {GAT2, 0, 255, TxtGateway2Range},
+    {GAT3, 0, 255, TxtGateway3Range},
+    {GAT4, 0, 255, TxtGateway4Range},
 };
 constexpr Rule PortRule {PORT, PortNumber, PortNumber, TxtPortValue};
 constexpr Rule ChannelCountRule {Num_Channels, 24, 496, TxtChannelCountRange};

@@ -1,15 +1,18 @@
 #include "comm/UParGen.h"
 
 #include "app/UComon.h"
-#include "comm/ParGenTexts.h"
 #include "comm/ParGenValidation.h"
-#include "platform/Guard.h"
+#include "lang/texts/ParGenTexts.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/CollapsibleGroup.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/Ipv4Edit.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +30,6 @@ constexpr int GroupLeft = 8;
 constexpr int GroupWidth = 296;
 constexpr int FirstGroupTop = 70;
 constexpr int GroupGap = 6;
-constexpr int CollapsedHeight = 26;
 constexpr int DmxExpandedHeight = 125;
 constexpr int ButtonsBelowGroups = 13;
 constexpr int ClientBelowGroups = 54;
@@ -36,8 +38,8 @@ constexpr QPoint GroupButtonPos {280, 10};
 constexpr int GroupButtonSide = 11;
 
 // The octet rows: box lefts, the "." labels between them, and the tops of each row.
-constexpr int OctetLefts[] = {16, 82, 148, 214};
-constexpr int DotLefts[] = {77, 143, 209};
+constexpr std::array<int, 4> OctetLefts = {16, 82, 148, 214};
+constexpr std::array<int, 3> DotLefts = {77, 143, 209};
 constexpr QSize OctetSize {60, 21};
 constexpr int DotBelowBoxTop = 3;
 
@@ -46,13 +48,6 @@ constexpr int CaptionGap = 4;
 constexpr int RowCaptionWidth = OctetLefts[3] + OctetSize.width() - 16; // above the octet rows
 constexpr int ShortCaptionWidth = 82 - 16 - CaptionGap; // before a box at 82
 constexpr int LongCaptionWidth = 148 - 16 - CaptionGap; // before a box at 148
-
-// The caption stands in the frame's top line, as the group's 26-pixel collapsed height expects.
-const QString GroupStyle = QStringLiteral("QGroupBox { border: 1px solid rgb(190,190,180); border-radius: 2px;"
-                                          " margin-top: 6px; }"
-                                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; }");
-// What stands on the groups' fixed background and keeps its text colour under their style sheet.
-const QString GroupCaptions = QStringLiteral("QGroupBox, QLabel, QCheckBox");
 
 // The bottom of a widget as the layout counts it: top + height.
 int bottomOf(const QWidget *w)
@@ -83,6 +78,7 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
     Btn_Cancel = buttons.cancel;
     look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
     look::onClicked(Btn_Cancel, this, [this] { Btn_CancelClick(); });
+    platform::connectGuarded(this, &TFParGen::cancelKeyPressed, this, [this] { Btn_CancelClick(); });
 
     setTabOrder();
 
@@ -100,37 +96,29 @@ QLineEdit *TFParGen::makeEdit(QWidget *parent, Element element, const char *name
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
-    m_edits[element] = edit;
-    connect(edit, &QLineEdit::textChanged, this, [this] { On_Change(); });
+    registerEdit(edit, element);
     return edit;
 }
 
-QToolButton *TFParGen::makeCollapseButton(QGroupBox *box, const char *name, bool expand)
+void TFParGen::registerEdit(QLineEdit *edit, Element element)
 {
-    QToolButton *button
-        = look::makeIconButton(box, name, QRect(GroupButtonPos, QSize(GroupButtonSide, GroupButtonSide)),
-            expand ? look::Icon::Expand : look::Icon::Collapse);
-    if (expand)
-        connect(button, &QToolButton::clicked, this, [this, button] { Btn_GB_Expande(button); });
-    else
-        connect(button, &QToolButton::clicked, this, [this, button] { Btn_GB_Collapse(button); });
-    return button;
+    m_edits[element] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this] { On_Change(); });
 }
 
 void TFParGen::createEtherNetIpGroup()
 {
-    GB_EtherNetIP = new QGroupBox(this);
-    GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
-    GB_EtherNetIP->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions) + look::windowFontRules());
+    GB_EtherNetIP = new look::CollapsibleGroup(this, "GB_EtherNetIP", "Btn_EtherNetIP_Collapse",
+        "Btn_EtherNetIP_Expande", QRect(GroupButtonPos, QSize(GroupButtonSide, GroupButtonSide)));
     GB_EtherNetIP->setGeometry(GroupLeft, FirstGroupTop, GroupWidth, 0);
-    QGroupBox *g = GB_EtherNetIP;
+    look::CollapsibleGroup *g = GB_EtherNetIP;
 
     L_EtherNetIP_IP = look::makeLabel(g, "L_EtherNetIP_IP", {16, 24});
     L_EtherNetIP_SM = look::makeLabel(g, "L_EtherNetIP_SM", {16, 79});
     CB_EN_GAT = new QCheckBox(g);
     CB_EN_GAT->setObjectName(QStringLiteral("CB_EN_GAT"));
     CB_EN_GAT->setGeometry(16, 134, 258, 17);
-    connect(CB_EN_GAT, &QCheckBox::clicked, this, [this] { On_Click(); });
+    platform::connectGuarded(CB_EN_GAT, &QCheckBox::clicked, this, [this] { On_Click(); });
 
     std::vector<QWidget *> content {L_EtherNetIP_IP, L_EtherNetIP_SM, CB_EN_GAT};
 
@@ -138,8 +126,8 @@ void TFParGen::createEtherNetIpGroup()
     {
         int top;
         Element first;
-        const char *boxNames[4];
-        const char *dotNames[3];
+        std::array<const char *, 4> boxNames;
+        std::array<const char *, 3> dotNames;
     };
     const Row rows[] = {
         {43, IP1, {"E_IP1", "E_IP2", "E_IP3", "E_IP4"},
@@ -149,39 +137,43 @@ void TFParGen::createEtherNetIpGroup()
         {154, GAT1, {"E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"},
             {"L_EtherNetIP_GAT_Dot1", "L_EtherNetIP_GAT_Dot2", "L_EtherNetIP_GAT_Dot3"}},
     };
-    int chain = 0;
-    for (const Row &row : rows) {
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        const Row &row = rows[r];
+        auto *address = new look::Ipv4Edit(
+            g, {OctetLefts, DotLefts, row.top, OctetSize, row.top + DotBelowBoxTop, row.boxNames, row.dotNames});
+        m_addresses[r] = address;
+        if (r > 0)
+            m_addresses[r - 1]->setNext(address);
         for (int i = 0; i < 4; ++i) {
-            QLineEdit *box = makeEdit(
-                g, Element(row.first + i), row.boxNames[i], QRect(QPoint(OctetLefts[i], row.top), OctetSize));
-            box->installEventFilter(this);
-            m_octets[std::size_t(chain++)] = box;
+            QLineEdit *box = address->box(i);
+            registerEdit(box, Element(row.first + i));
             content.push_back(box);
         }
-        for (int i = 0; i < 3; ++i)
-            content.push_back(
-                look::makeLabel(g, row.dotNames[i], {DotLefts[i], row.top + DotBelowBoxTop}, QStringLiteral(".")));
+        content.insert(content.end(), address->dots().begin(), address->dots().end());
     }
 
     L_EtherNetIP_Port = look::makeLabel(g, "L_EtherNetIP_Port", {16, 191});
     E_PORT = makeEdit(g, PORT, "E_PORT", QRect(82, 188, 192, 21));
+    // The byte counts are carried in the document but never shown: the group ends just below
+    // the port row.
     L_EtherNetIP_NumIn = look::makeLabel(g, "L_EtherNetIP_NumIn", {16, 225});
     E_NB_Input = makeEdit(g, NB_Input, "E_NB_Input", QRect(148, 222, 126, 21));
     L_EtherNetIP_NumOut = look::makeLabel(g, "L_EtherNetIP_NumOut", {16, 259});
     E_NB_Output = makeEdit(g, NB_Output, "E_NB_Output", QRect(148, 256, 126, 21));
+    for (QWidget *w :
+        std::initializer_list<QWidget *> {L_EtherNetIP_NumIn, E_NB_Input, L_EtherNetIP_NumOut, E_NB_Output})
+        w->hide();
     content.insert(content.end(), {L_EtherNetIP_Port, E_PORT});
-
-    m_ethernetIp = Group {g, makeCollapseButton(g, "Btn_EtherNetIP_Collapse", false),
-        makeCollapseButton(g, "Btn_EtherNetIP_Expande", true), std::move(content), &GB_EtherNetIP_Visible};
+    g->setContent(std::move(content), bottomOf(E_PORT) + PortRowMargin);
+    connect(g, &look::CollapsibleGroup::foldChanged, this, &TFParGen::Move_GroupBoxs);
 }
 
 void TFParGen::createDmxGroup()
 {
-    GB_DMX = new QGroupBox(this);
-    GB_DMX->setObjectName(QStringLiteral("GB_DMX"));
-    GB_DMX->setStyleSheet(GroupStyle + look::inkRules(GroupCaptions) + look::windowFontRules());
+    GB_DMX = new look::CollapsibleGroup(this, "GB_DMX", "Btn_DMX_Collapse", "Btn_DMX_Expande",
+        QRect(GroupButtonPos, QSize(GroupButtonSide, GroupButtonSide)));
     GB_DMX->setGeometry(GroupLeft, 0, GroupWidth, DmxExpandedHeight);
-    QGroupBox *g = GB_DMX;
+    look::CollapsibleGroup *g = GB_DMX;
 
     L_DMX_DMX = look::makeLabel(g, "L_DMX_DMX", {16, 24});
     CB_DMX_DMX = new QComboBox(g);
@@ -195,44 +187,35 @@ void TFParGen::createDmxGroup()
     L_DMX_Start_Channal = look::makeLabel(g, "L_DMX_Start_Channal", {16, 92});
     E_DMX_Start_Channel = makeEdit(g, Start_Channels, "E_DMX_Start_Channel", QRect(148, 89, 126, 21));
 
-    m_dmx = Group {g, makeCollapseButton(g, "Btn_DMX_Collapse", false), makeCollapseButton(g, "Btn_DMX_Expande", true),
+    g->setContent(
         {L_DMX_DMX, CB_DMX_DMX, L_DMX_Num_Channal, E_DMX_Num_Channel, L_DMX_Start_Channal, E_DMX_Start_Channel},
-        &GB_DMX_Visible};
+        DmxExpandedHeight);
+    connect(g, &look::CollapsibleGroup::foldChanged, this, &TFParGen::Move_GroupBoxs);
 }
 
 void TFParGen::setTabOrder()
 {
-    std::vector<QWidget *> order {m_ethernetIp.collapse, m_ethernetIp.expand};
-    order.insert(order.end(), m_octets.begin(), m_octets.begin() + 8);
-    order.push_back(CB_EN_GAT);
-    order.insert(order.end(), m_octets.begin() + 8, m_octets.end());
+    std::vector<QWidget *> order {GB_EtherNetIP->collapseButton(), GB_EtherNetIP->expandButton()};
+    for (const look::Ipv4Edit *address : m_addresses) {
+        if (address == m_addresses.back())
+            order.push_back(CB_EN_GAT);
+        order.insert(order.end(), address->boxes().begin(), address->boxes().end());
+    }
     order.insert(order.end(),
-        {E_PORT, m_dmx.collapse, m_dmx.expand, CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel, Btn_OK, Btn_Cancel});
+        {E_PORT, GB_DMX->collapseButton(), GB_DMX->expandButton(), CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel,
+            Btn_OK, Btn_Cancel});
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFParGen::Collapse_Expand_Creation()
 {
-    for (Group *g : {&m_ethernetIp, &m_dmx}) {
-        *g->visible = true;
-        g->collapse->move(GroupButtonPos);
-        g->expand->move(GroupButtonPos);
-        g->collapse->show();
-        g->expand->hide();
-    }
+    for (look::CollapsibleGroup *g : {GB_EtherNetIP, GB_DMX})
+        g->expand();
 }
 
 void TFParGen::Move_GroupBoxs()
 {
-    if (GB_EtherNetIP_Visible) {
-        // The byte counts are carried in the document but never shown: the group ends
-        // just below the port row.
-        for (QWidget *w :
-            std::initializer_list<QWidget *> {L_EtherNetIP_NumIn, E_NB_Input, L_EtherNetIP_NumOut, E_NB_Output})
-            w->hide();
-        GB_EtherNetIP->resize(GroupWidth, bottomOf(E_PORT) + PortRowMargin);
-    }
     GB_EtherNetIP->move(GroupLeft, FirstGroupTop);
     GB_EtherNetIP->show();
 
@@ -266,17 +249,13 @@ void TFParGen::Set_Lang()
     look::setFittedText(L_DMX_Num_Channal, s.text(TxtChannelCount), LongCaptionWidth);
     look::setFittedText(L_DMX_Start_Channal, s.text(TxtStartChannel), LongCaptionWidth);
 
-    for (Group *g : {&m_ethernetIp, &m_dmx}) {
-        g->collapse->setToolTip(s.text(TxtCollapse));
-        g->collapse->setAccessibleName(s.text(TxtCollapse));
-        g->expand->setToolTip(s.text(TxtExpand));
-        g->expand->setAccessibleName(s.text(TxtExpand));
-    }
+    for (look::CollapsibleGroup *g : {GB_EtherNetIP, GB_DMX})
+        g->setButtonTexts(s.text(TxtCollapse), s.text(TxtExpand));
 
     // Each octet box is named after its row's caption and its place in the row.
-    const int rowCaption[] = {TxtIpAddress, TxtSubnetMask, TxtGateway};
-    for (std::size_t i = 0; i < m_octets.size(); ++i)
-        m_octets[i]->setAccessibleName(s.text(rowCaption[i / 4]) + u' ' + QString::number(i % 4 + 1));
+    const Text rowCaption[] = {TxtIpAddress, TxtSubnetMask, TxtGateway};
+    for (std::size_t i = 0; i < m_addresses.size(); ++i)
+        m_addresses[i]->setCaption(s.text(rowCaption[i]));
     E_PORT->setAccessibleName(s.text(TxtPort));
     E_NB_Input->setAccessibleName(s.text(TxtBytesIn));
     E_NB_Output->setAccessibleName(s.text(TxtBytesOut));
@@ -306,14 +285,11 @@ void TFParGen::showFailingField(Element field)
     if (!box)
         return;
     // A box of a collapsed group is shown: the user has to see what to correct.
-    for (Group *g : {&m_ethernetIp, &m_dmx}) {
-        if (!*g->visible && g->box->isAncestorOf(box))
-            Btn_GB_Expande(g->expand);
+    for (look::CollapsibleGroup *g : {GB_EtherNetIP, GB_DMX}) {
+        if (!g->isExpanded() && g->isAncestorOf(box))
+            g->expand();
     }
-    if (!look::canTakeFocus(box))
-        return;
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    look::Ipv4Edit::showRefused(box);
 }
 
 void TFParGen::showEvent(QShowEvent *event)
@@ -336,21 +312,10 @@ void TFParGen::keyPressEvent(QKeyEvent *event)
 {
     // Esc behaves as the Cancel button, question included; the close box does not ask.
     if (event->matches(QKeySequence::Cancel)) {
-        platform::runGuarded([this] { Btn_CancelClick(); });
+        emit cancelKeyPressed();
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool TFParGen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit *box : m_octets) {
-            if (box == watched)
-                return KeyPress(box, static_cast<QKeyEvent *>(event));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFParGen::FormShow()
@@ -366,7 +331,9 @@ void TFParGen::FormShow()
     Is_Change = false;
 
     // Each opening starts at the first field that can be seen.
-    std::vector<QWidget *> fieldsInOrder(m_octets.begin(), m_octets.end());
+    std::vector<QWidget *> fieldsInOrder;
+    for (const look::Ipv4Edit *address : m_addresses)
+        fieldsInOrder.insert(fieldsInOrder.end(), address->boxes().begin(), address->boxes().end());
     fieldsInOrder.insert(fieldsInOrder.end(), {CB_DMX_DMX, E_DMX_Num_Channel, E_DMX_Start_Channel, Btn_OK});
     const auto first = std::find_if(fieldsInOrder.begin(), fieldsInOrder.end(), look::canTakeFocus);
     if (first != fieldsInOrder.end()) {
@@ -421,44 +388,6 @@ void TFParGen::Btn_CancelClick()
     reject();
 }
 
-TFParGen::Group &TFParGen::groupOf(const QToolButton *button)
-{
-    return (button == m_dmx.collapse || button == m_dmx.expand) ? m_dmx : m_ethernetIp;
-}
-
-void TFParGen::Btn_GB_Collapse(QToolButton *button)
-{
-    Group &g = groupOf(button);
-    const bool hadFocus = g.collapse->hasFocus();
-    g.box->resize(GroupWidth, CollapsedHeight);
-    // The first row would show through the caption line. The rows below are clipped anyway;
-    // hiding them too keeps Tab from landing on a box nobody can see.
-    for (QWidget *w : g.content)
-        w->hide();
-    g.collapse->hide();
-    g.expand->show();
-    if (hadFocus)
-        g.expand->setFocus(Qt::OtherFocusReason);
-    *g.visible = false;
-    Move_GroupBoxs();
-}
-
-void TFParGen::Btn_GB_Expande(QToolButton *button)
-{
-    Group &g = groupOf(button);
-    const bool hadFocus = g.expand->hasFocus();
-    if (g.box == GB_DMX)
-        g.box->resize(GroupWidth, DmxExpandedHeight);
-    for (QWidget *w : g.content)
-        w->show();
-    g.collapse->show();
-    g.expand->hide();
-    if (hadFocus)
-        g.collapse->setFocus(Qt::OtherFocusReason);
-    *g.visible = true;
-    Move_GroupBoxs();
-}
-
 void TFParGen::On_Change()
 {
     Is_Change = true;
@@ -467,9 +396,4 @@ void TFParGen::On_Change()
 void TFParGen::On_Click()
 {
     Is_Change = true;
-}
-
-bool TFParGen::KeyPress(QLineEdit *box, const QKeyEvent *event)
-{
-    return look::dotJumpsToNextBox(event, box, m_octets);
 }

@@ -11,12 +11,15 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 struct UComon;
+
+namespace look {
+class CollapsibleGroup;
+class Ipv4Edit;
+} // namespace look
 
 class TFParGen : public QDialog
 {
@@ -35,41 +38,28 @@ public:
     // Checks the fields in order; shows the message of the first failure and returns false.
     bool Controllo_Dati();
 
+signals:
+    // Esc: answered as the Cancel button, question included (the close box does not ask).
+    void cancelKeyPressed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One collapsible group box with its two buttons and the controls it hides when collapsed.
-    struct Group
-    {
-        QGroupBox *box = nullptr;
-        QToolButton *collapse = nullptr;
-        QToolButton *expand = nullptr;
-        std::vector<QWidget *> content;
-        bool *visible = nullptr;
-    };
-
     void createEtherNetIpGroup();
     void createDmxGroup();
-    QToolButton *makeCollapseButton(QGroupBox *box, const char *name, bool expand);
     QLineEdit *makeEdit(QWidget *parent, pargen::Element element, const char *name, QRect geometry);
+    void registerEdit(QLineEdit *edit, pargen::Element element);
     void setTabOrder();
 
     void FormShow();
     void FormActivate();
     void Btn_OKClick();
     void Btn_CancelClick();
-    void Btn_GB_Collapse(QToolButton *button);
-    void Btn_GB_Expande(QToolButton *button);
     void On_Change();
     void On_Click();
-    // The "." key of an octet box; true when the key was swallowed.
-    bool KeyPress(QLineEdit *box, const QKeyEvent *event);
-
-    Group &groupOf(const QToolButton *button);
     void fillFields(const pargen::Values &fields);
     pargen::Values fields() const;
     // Focuses the box of a field that failed validation, its text selected.
@@ -78,13 +68,11 @@ private:
     UComon &m_state;
 
     bool Is_Change = false;
-    bool GB_EtherNetIP_Visible = true;
-    bool GB_DMX_Visible = true;
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
 
-    QGroupBox *GB_EtherNetIP = nullptr;
+    look::CollapsibleGroup *GB_EtherNetIP = nullptr;
     QLabel *L_EtherNetIP_IP = nullptr;
     QLabel *L_EtherNetIP_SM = nullptr;
     QCheckBox *CB_EN_GAT = nullptr;
@@ -95,7 +83,7 @@ private:
     QLabel *L_EtherNetIP_NumOut = nullptr;
     QLineEdit *E_NB_Output = nullptr;
 
-    QGroupBox *GB_DMX = nullptr;
+    look::CollapsibleGroup *GB_DMX = nullptr;
     QLabel *L_DMX_DMX = nullptr;
     QComboBox *CB_DMX_DMX = nullptr;
     QLabel *L_DMX_Num_Channal = nullptr;
@@ -106,11 +94,8 @@ private:
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
 
-    Group m_ethernetIp;
-    Group m_dmx;
-
     // The edit box of each element; none for the GATEWAY box and the direction list.
     std::array<QLineEdit *, pargen::ElementCount> m_edits {};
-    // E_IP1 ... E_GAT4: the chain that the "." key follows.
-    std::array<QLineEdit *, 12> m_octets {};
+    // The IP address, the subnet mask and the gateway: the chain that the "." key follows.
+    std::array<look::Ipv4Edit *, 3> m_addresses {};
 };

@@ -3,9 +3,9 @@
 #include "dmx/DmxChannelModel.h"
 #include "dmx/DmxValidation.h"
 #include "lang/ULanguage.h"
-#include "platform/Guard.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,12 +41,7 @@ protected:
             auto *editor = qobject_cast<QLineEdit *>(object);
             if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 && key->modifiers().testFlag(Qt::ControlModifier)) {
-                const QString text = editor->text();
-                const int column = m_grid->currentIndex().column();
-                platform::runGuarded([&] {
-                    m_grid->discardOpenEditor();
-                    m_grid->fillSelection(text, column);
-                });
+                emit m_grid->fillRequested(editor->text(), m_grid->currentIndex().column());
                 return true;
             }
         }
@@ -90,6 +85,10 @@ DmxChannelGrid::DmxChannelGrid(QWidget *parent)
     setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new FillingDelegate(this));
+    platform::connectGuarded(this, &DmxChannelGrid::fillRequested, this, [this](const QString &text, int column) {
+        discardOpenEditor();
+        fillSelection(text, column);
+    });
     // Tab leaves the grid for the buttons, as in every other form.
     setTabKeyNavigation(false);
     setWordWrap(false);
@@ -135,7 +134,7 @@ QAction *DmxChannelGrid::addGridAction(const char *name, const QList<QKeySequenc
     action->setShortcutContext(Qt::WidgetShortcut);
     addAction(action);
     if (handler)
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { platform::runGuarded(handler); });
+        platform::connectGuarded(action, &QAction::triggered, this, std::move(handler));
     return action;
 }
 

@@ -60,6 +60,10 @@ public:
     // Levels from first to last over the selected rows (or the current one).
     void rampSelectedRows(int first, int last);
 
+signals:
+    // Ctrl+Enter in a cell editor: its text is due in every selected cell of the column.
+    void fillRequested(const QString &text, int column);
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,6 @@
 #include "dmx/DmxChannelModel.h"
 
-#include "platform/ui/Look.h"
+#include "platform/ui/Palette.h"
 
 #include <algorithm>
 

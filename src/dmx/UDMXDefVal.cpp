@@ -9,7 +9,10 @@
 #include "dmx/UDMXRamp.h"
 #include "platform/AtomicFile.h"
 #include "platform/Guard.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,26 +35,20 @@ TFDMXDefVal::TFDMXDefVal(UComon &state, QWidget *parent)
     ACG_DMX_Def_Val = new DmxChannelGrid(this);
     ACG_DMX_Def_Val->setObjectName(QStringLiteral("ACG_DMX_Def_Val"));
     ACG_DMX_Def_Val->setModel(m_model);
-    connect(ACG_DMX_Def_Val->importAction(), &QAction::triggered, this, [this] {
-        platform::runGuarded([this] {
-            if (const QString path = askForCsvFile(true); !path.isEmpty())
-                Import_CSV(path);
-        });
+    platform::connectGuarded(ACG_DMX_Def_Val->importAction(), &QAction::triggered, this, [this] {
+        if (const QString path = askForCsvFile(true); !path.isEmpty())
+            Import_CSV(path);
     });
-    connect(ACG_DMX_Def_Val->rampAction(), &QAction::triggered, this, [this] {
-        platform::runGuarded([this] {
-            TFDMXRamp prompt(m_state, this);
-            const bool accepted = prompt.exec() == QDialog::Accepted;
-            ACG_DMX_Def_Val->setFocus();
-            if (accepted)
-                ACG_DMX_Def_Val->rampSelectedRows(prompt.firstLevel(), prompt.lastLevel());
-        });
+    platform::connectGuarded(ACG_DMX_Def_Val->rampAction(), &QAction::triggered, this, [this] {
+        TFDMXRamp prompt(m_state, this);
+        const bool accepted = prompt.exec() == QDialog::Accepted;
+        ACG_DMX_Def_Val->setFocus();
+        if (accepted)
+            ACG_DMX_Def_Val->rampSelectedRows(prompt.firstLevel(), prompt.lastLevel());
     });
-    connect(ACG_DMX_Def_Val->exportAction(), &QAction::triggered, this, [this] {
-        platform::runGuarded([this] {
-            if (const QString path = askForCsvFile(false); !path.isEmpty())
-                Export_CSV(path);
-        });
+    platform::connectGuarded(ACG_DMX_Def_Val->exportAction(), &QAction::triggered, this, [this] {
+        if (const QString path = askForCsvFile(false); !path.isEmpty())
+            Export_CSV(path);
     });
 
     const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);

@@ -2,7 +2,7 @@
 // checked and written to DMX_Default_Values.xml on OK.
 #pragma once
 
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
 
 #include <QDialog>
 

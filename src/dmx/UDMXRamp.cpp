@@ -2,7 +2,9 @@
 
 #include "app/UComon.h"
 #include "dmx/DmxValidation.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,8 +44,7 @@ TFDMXRamp::TFDMXRamp(const UComon &state, QWidget *parent)
     L_Last_Level = look::makeLabel(this, "L_Last_Level", QPoint(16, 117), texts.text(dmxdoc::TxtRampLast));
     E_Last_Level = makeLevelBox(this, "E_Last_Level", QRect(180, 113, 104, 22), L_Last_Level->text(), 255);
 
-    const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);
-    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    const look::ButtonBar bar = look::makeBottomOkCancelBar(this, QSize(ClientWidth, ClientHeight), 16, 134);
     Btn_OK = bar.ok;
     Btn_Cancel = bar.cancel;
     look::setFittedText(Btn_OK, texts.text(dmxdoc::TxtOk));

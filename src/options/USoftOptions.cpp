@@ -2,57 +2,37 @@
 
 #include "app/UComon.h"
 #include "lang/ULanguage.h"
+#include "lang/texts/SoftOptionsTexts.h"
+#include "options/LanguageEntries.h"
 #include "options/LanguageList.h"
 #include "options/VersionCheck.h"
-#include "platform/Guard.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 
 #include <algorithm>
 
+using namespace softoptions;
+
 namespace {
-
-enum Text {
-    TxtTitle = 300,
-    TxtSubtitle = 301,
-    TxtLanguageTab = 302,
-    TxtConnectionTab = 303,
-    TxtSelectedLanguage = 304,
-    TxtPage = 305,
-    TxtPageOf = 306,
-    TxtPrevious = 307,
-    TxtNext = 308,
-    TxtEnableInternet = 309,
-    TxtUpdateCheck = 310,
-    TxtCheckUpdate = 311,
-    TxtOk = 312,
-    TxtCancel = 313,
-    TxtNewVersion = 314,
-    TxtNoUpdate = 315,
-    TxtChangeFrom = 316,
-    TxtChangeTo = 317,
-    TxtChangeEnd = 318,
-    TxtSettingsTab = 321,
-    TxtJumpTable = 322,
-    TxtAutoSize = 323,
-};
-
 constexpr int ClientWidth = 509;
 constexpr int ClientHeight = 373;
 constexpr int HeaderHeight = 69;
-constexpr int FlagSide = 48;
+using options::FlagSide;
 constexpr int CheckBoxWidth = 460;
 
 // Entries 1 to 3 form the left column, 4 to 6 the right one.
@@ -61,27 +41,6 @@ constexpr QPoint NamePos[] = {{80, 56}, {80, 110}, {80, 164}, {310, 56}, {310, 1
 
 const QString DefaultFlag = QStringLiteral("DefaultFlag.bmp");
 const QString Language = QStringLiteral("LANGUAGE");
-
-// A flag picture drawn transparent: the colour of its bottom-left pixel is its background.
-// A file that is missing or is not a picture gives a null pixmap.
-QPixmap loadFlag(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb background = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::replace(line, line + image.width(), background, qRgba(0, 0, 0, 0));
-    }
-    QPixmap flag = QPixmap::fromImage(image);
-    if (flag.width() > FlagSide || flag.height() > FlagSide)
-        flag = flag.scaled(FlagSide, FlagSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return flag;
-}
 
 // A tab page; its caption comes with the texts.
 QWidget *addPage(QTabWidget *tabs, const char *name)
@@ -135,8 +94,7 @@ TFSoftOptions::TFSoftOptions(UComon &state, QWidget *parent)
     createConnectionTab();
     createSettingsTab();
 
-    const look::ButtonBar bar = look::makeOkCancelBar(this, 16, 134);
-    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    const look::ButtonBar bar = look::makeBottomOkCancelBar(this, QSize(ClientWidth, ClientHeight), 16, 134);
     Btn_OK = bar.ok;
     Btn_Cancel = bar.cancel;
     look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
@@ -159,20 +117,14 @@ void TFSoftOptions::createLanguageTab()
     L_Sel_Lang = look::makeLabel(TS_Language, "L_Sel_Lang", {12, 11});
     for (std::size_t k = 0; k < I_L.size(); ++k) {
         const QByteArray number = QByteArray::number(qulonglong(k + 1));
-        I_L[k] = new QLabel(TS_Language);
-        I_L[k]->setObjectName(QString::fromLatin1("I_L" + number));
-        I_L[k]->setGeometry(QRect(FlagPos[k], QSize(FlagSide, FlagSide)));
-        I_L[k]->setAlignment(Qt::AlignCenter);
-        L_L[k] = look::makeLabel(TS_Language, ("L_L" + number).constData(), NamePos[k]);
-        // Keyboard users reach each language with Tab and pick it with Enter or Space.
-        L_L[k]->setFocusPolicy(Qt::StrongFocus);
-        L_L[k]->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; padding: 0 1px; }"
-                                             "QLabel:focus { border: 1px dotted rgb(0,110,170); }")
-            + look::inkRules(QStringLiteral("QLabel")));
-        for (QLabel *control : {I_L[k], L_L[k]}) {
-            control->setCursor(Qt::PointingHandCursor);
-            control->installEventFilter(this);
-        }
+        // The flag answers the mouse; the name is the entry that Tab reaches and Enter or
+        // Space presses. Both are buttons, so a screen reader can press either.
+        I_L[k] = options::makeEntryButton(TS_Language, "I_L" + number, QRect(FlagPos[k], QSize(FlagSide, FlagSide)));
+        I_L[k]->setIconSize(QSize(FlagSide, FlagSide));
+        I_L[k]->setFocusPolicy(Qt::NoFocus);
+        L_L[k] = options::makeEntryButton(TS_Language, "L_L" + number, QRect(NamePos[k], QSize()));
+        for (QPushButton *control : {I_L[k], L_L[k]})
+            look::onClicked(control, this, [this, k] { LangClick(int(k) + 1); });
     }
     L_Page_Lang = look::makeLabel(TS_Language, "L_Page_Lang", {220, 212});
     Btn_Prev = look::makePictureButton(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28), look::Icon::Previous);
@@ -207,14 +159,16 @@ void TFSoftOptions::createSettingsTab()
     // One handler for the four boxes; it fires on every change of state, also when a show
     // sets the boxes from the preferences.
     for (QCheckBox *box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        connect(box, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
+        platform::connectGuarded(box, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
 }
 
 void TFSoftOptions::setTabOrder()
 {
-    QWidget *order[]
-        = {PC_Options, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con, CB_Update,
-            Btn_Check_Update, LL_Check_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size, Btn_OK, Btn_Cancel};
+    // From the tab bar itself: counted from the tab control, the order would start after the
+    // last control of its pages.
+    QWidget *tabs = PC_Options->focusProxy() ? PC_Options->focusProxy() : PC_Options;
+    QWidget *order[] = {tabs, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con, CB_Update,
+        Btn_Check_Update, LL_Check_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size, Btn_OK, Btn_Cancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -297,25 +251,25 @@ void TFSoftOptions::Update_Lang_Page(int p)
     // DefaultFlag.bmp is read once per page, and only when a language has no flag of its own.
     std::optional<QPixmap> defaultFlag;
     for (int k = 0; k < options::LanguagesPerPage; ++k) {
-        QLabel *flag = I_L[std::size_t(k)];
-        QLabel *name = L_L[std::size_t(k)];
+        QPushButton *flag = I_L[std::size_t(k)];
+        QPushButton *name = L_L[std::size_t(k)];
         if (k >= page.entries) {
             flag->hide();
             name->hide();
             continue;
         }
         const QString language = options::languageNameOf(m_languages[page.first + k]);
-        setLabel(name, language);
+        options::showLanguageName(name, language);
         name->show();
         // The user's own flag, else the maker's.
         QPixmap picture
-            = loadFlag(m_state.suppliedFile(platform::joinPath(Language, language + QStringLiteral(".bmp"))));
+            = options::loadFlag(m_state.suppliedFile(platform::joinPath(Language, language + QStringLiteral(".bmp"))));
         if (picture.isNull()) {
             if (!defaultFlag)
-                defaultFlag = loadFlag(m_state.suppliedFile(platform::joinPath(Language, DefaultFlag)));
+                defaultFlag = options::loadFlag(m_state.suppliedFile(platform::joinPath(Language, DefaultFlag)));
             picture = *defaultFlag;
         }
-        flag->setPixmap(picture);
+        flag->setIcon(picture);
         flag->setAccessibleName(language);
         flag->setVisible(!picture.isNull());
     }
@@ -325,36 +279,6 @@ void TFSoftOptions::Btn_PageClick(QPushButton *button)
 {
     const int languages = int(m_languages.size());
     Update_Lang_Page(button == Btn_Next ? options::nextPage(languages, m_showPage) : options::previousPage(m_showPage));
-}
-
-bool TFSoftOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    const int entry = entryOf(watched);
-    if (entry > 0) {
-        bool picked = false;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const auto *control = static_cast<QWidget *>(watched);
-            picked = mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint());
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            picked = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-        }
-        if (picked) {
-            platform::runGuarded([this, entry] { LangClick(entry); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-int TFSoftOptions::entryOf(const QObject *control) const
-{
-    for (std::size_t k = 0; k < L_L.size(); ++k) {
-        if (control == L_L[k] || control == I_L[k])
-            return int(k) + 1;
-    }
-    return 0;
 }
 
 void TFSoftOptions::LangClick(int entry)
@@ -428,10 +352,9 @@ void TFSoftOptions::applyCheckResultText()
     if (!m_checkResult)
         return;
     if (*m_checkResult)
-        look::setLink(
-            LL_Check_Update, options::downloadPageUrl(m_state.MakerHost).toString(), m_state.text(TxtNewVersion));
+        LL_Check_Update->setLink(options::downloadPageUrl(m_state.MakerHost).toString(), m_state.text(TxtNewVersion));
     else
-        look::setPlainText(LL_Check_Update, m_state.text(TxtNoUpdate));
+        LL_Check_Update->setPlainText(m_state.text(TxtNoUpdate));
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick()

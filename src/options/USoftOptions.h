@@ -15,6 +15,9 @@ class QTabWidget;
 class QWidget;
 struct UComon;
 
+namespace look {
+class LinkLabel;
+}
 namespace options {
 class VersionQuery;
 }
@@ -49,7 +52,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createLanguageTab();
@@ -68,7 +70,6 @@ private:
     void endBusyCursor();
     void showSelectedLanguage();
     void showPageLabel();
-    int entryOf(const QObject *control) const;
 
     UComon &m_state;
     int m_showPage = 1;
@@ -84,8 +85,8 @@ private:
 
     QWidget *TS_Language = nullptr;
     QLabel *L_Sel_Lang = nullptr;
-    std::array<QLabel *, 6> I_L {};
-    std::array<QLabel *, 6> L_L {};
+    std::array<QPushButton *, 6> I_L {}; // the flags
+    std::array<QPushButton *, 6> L_L {}; // the names
     QLabel *L_Page_Lang = nullptr;
     QPushButton *Btn_Prev = nullptr;
     QPushButton *Btn_Next = nullptr;
@@ -94,7 +95,7 @@ private:
     QCheckBox *CB_En_Con = nullptr;
     QCheckBox *CB_Update = nullptr;
     QPushButton *Btn_Check_Update = nullptr;
-    QLabel *LL_Check_Update = nullptr;
+    look::LinkLabel *LL_Check_Update = nullptr;
 
     QWidget *TS_Soft_Settings = nullptr;
     QCheckBox *CB_Soft_Set_Jump_Table = nullptr;

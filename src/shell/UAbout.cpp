@@ -2,15 +2,17 @@
 
 #include "app/Product.h"
 #include "app/UComon.h"
-#include "platform/Guard.h"
 #include "platform/UrlOpener.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 #include "shell/ProductPicture.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -22,7 +24,6 @@ constexpr int FolderLineHeight = 15;
 constexpr int FolderCaptionLeft = 32;
 constexpr int FolderLeft = 128;
 constexpr int Margin = 8;
-const QColor DarkGrey(51, 51, 51);
 
 // A folder line: the caption, and the path, elided in the middle where it is too long (the
 // tooltip and the accessible name always hold all of it).
@@ -49,18 +50,14 @@ TFAbout::TFAbout(const UComon &state, QWidget *parent)
     setWindowTitle(QStringLiteral("About..."));
     look::setFixedDialogFlags(this);
     look::applyWindowLook(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, DarkGrey);
-    setPalette(pal);
+    look::setTextColour(this, look::DarkInk);
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(32, 24, 81, 81);
+    // The picture and the web address both open the maker's page; the address is the link
+    // the keyboard reaches.
+    Image2 = look::makeLinkLabel(this, "Image2", QRect(32, 24, 81, 81), [this] { Label4Click(); });
     Image2->setScaledContents(true);
-    Image2->setPixmap(productPicture(81));
-    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setClickablePicture(productPicture(81));
     Image2->setAccessibleName(QStringLiteral("EtherNet/IP / DMX - Converter"));
-    Image2->installEventFilter(this);
 
     Label1 = look::makeLabel(this, "Label1", QPoint(128, 24), QStringLiteral("Software Veltrano "));
     QFont bold = Label1->font();
@@ -79,20 +76,13 @@ TFAbout::TFAbout(const UComon &state, QWidget *parent)
     LbButton1 = look::makePictureButton(this, "LbButton1", QRect(32, 115, 81, 22), look::Icon::Ok);
     LbButton1->setText(QStringLiteral("OK"));
     LbButton1->setDefault(true);
-    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+    look::onClicked(LbButton1, this, [this] { accept(); });
 
     // The maker's web address, a link in look; it stays inside the box whatever its length.
-    Label4 = look::makeLabel(this, "Label4", QPoint(297, 131), state.MakerHost);
-    QFont link = Label4->font();
-    link.setUnderline(true);
-    Label4->setFont(link);
-    QPalette linkPalette = Label4->palette();
-    linkPalette.setColor(QPalette::WindowText, Qt::blue);
-    Label4->setPalette(linkPalette);
+    Label4 = look::makeLinkLabel(this, "Label4", QRect(297, 131, 0, 0), [this] { Label4Click(); });
+    Label4->setLink(product::homePageUrl(state.MakerHost).toString(), state.MakerHost);
     look::fitLabel(Label4);
     Label4->move(std::min(297, ClientWidth - 8 - Label4->width()), 131);
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->installEventFilter(this);
 
     // Which folders this copy uses: its own files, and the maker's of an installed copy.
     int bottom = ContentHeight;
@@ -118,16 +108,6 @@ void TFAbout::showEvent(QShowEvent *event)
         look::fitLabel(l);
     setFixedSize(ClientWidth, m_clientHeight);
     QDialog::showEvent(event);
-}
-
-bool TFAbout::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == Image2 || watched == Label4) && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        platform::runGuarded([this] { Label4Click(); });
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFAbout::Label4Click()

@@ -6,6 +6,9 @@
 
 struct UComon;
 class QLabel;
+namespace look {
+class LinkLabel;
+}
 class QPushButton;
 
 class TFAbout : public QDialog
@@ -19,13 +22,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const UComon &m_state;
-    QLabel *Image2;
+    look::LinkLabel *Image2;
     QLabel *Label1, *Label2, *Label3, *Label6, *Label8, *Label9, *Label10, *Label12;
-    QLabel *Label4;
+    look::LinkLabel *Label4;
     QPushButton *LbButton1;
     QLabel *L_Data_Dir = nullptr;
     QLabel *L_Maker_Dir = nullptr;

@@ -3,30 +3,23 @@
 #include "app/DataFolders.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
+#include "lang/texts/NewProjectTexts.h"
 #include "platform/Errors.h"
 #include "platform/MessageService.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace newproject;
+
 namespace {
 
 constexpr int ClientWidth = 331;
 constexpr int ClientHeight = 162;
-
-enum Text {
-    Title = 100,
-    Subtitle = 101,
-    NameLabel = 102,
-    OkCaption = 103,
-    CancelCaption = 104,
-    NameHint = 108,
-    OkHint = 109,
-    CancelHint = 110,
-};
-
 } // namespace
 
 TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
@@ -48,8 +41,7 @@ TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
     E_New_Proj->setGeometry(16, 94, 297, 21);
 
     // Enter in the name box presses OK, with the same refusals.
-    const look::ButtonBar bar = look::makeOkCancelBar(this, 85, 203);
-    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    const look::ButtonBar bar = look::makeBottomOkCancelBar(this, QSize(ClientWidth, ClientHeight), 85, 203);
     Btn_OK = bar.ok;
     Btn_Cancel = bar.cancel;
     look::onClicked(Btn_OK, this, [this] { Btn_OKClick(); });
@@ -62,14 +54,14 @@ TFNew_Project::TFNew_Project(UComon &state, QWidget *parent)
 
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(m_state.text(Title));
-    L_SW_Desc->setText(m_state.text(Subtitle));
+    setWindowTitle(m_state.text(TxtTitle));
+    L_SW_Desc->setText(m_state.text(TxtSubtitle));
     look::fitLabel(L_SW_Desc);
-    look::setFittedText(Label1, m_state.text(NameLabel), ClientWidth - 32);
-    E_New_Proj->setAccessibleName(m_state.text(NameLabel));
-    E_New_Proj->setToolTip(m_state.text(NameHint));
-    look::setFittedText(Btn_OK, m_state.text(OkCaption), m_state.text(OkHint));
-    look::setFittedText(Btn_Cancel, m_state.text(CancelCaption), m_state.text(CancelHint));
+    look::setFittedText(Label1, m_state.text(TxtNameLabel), ClientWidth - 32);
+    E_New_Proj->setAccessibleName(m_state.text(TxtNameLabel));
+    E_New_Proj->setToolTip(m_state.text(TxtNameHint));
+    look::setFittedText(Btn_OK, m_state.text(TxtOkCaption), m_state.text(TxtOkHint));
+    look::setFittedText(Btn_Cancel, m_state.text(TxtCancelCaption), m_state.text(TxtCancelHint));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

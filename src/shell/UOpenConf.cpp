@@ -2,29 +2,22 @@
 
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
-#include "platform/ui/Look.h"
+#include "lang/texts/OpenConfTexts.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
 
+using namespace openconf;
+
 namespace {
 
 constexpr int ClientWidth = 377;
 constexpr int ClientHeight = 351;
-
-enum Text {
-    Title = 200,
-    Subtitle = 201,
-    ListLabel = 202,
-    OkCaption = 203,
-    CancelCaption = 204,
-    ListHint = 205,
-    OkHint = 206,
-    CancelHint = 207,
-};
-
 // Keeps the list anchored to all four sides and the buttons to the bottom-right corner.
 class OpenLayout : public QObject
 {
@@ -98,15 +91,15 @@ TFOpenConf::TFOpenConf(UComon &state, QWidget *parent)
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(m_state.text(Title));
-    L_SW_Desc->setText(m_state.text(Subtitle));
+    setWindowTitle(m_state.text(TxtTitle));
+    L_SW_Desc->setText(m_state.text(TxtSubtitle));
     look::fitLabel(L_SW_Desc);
-    Label1->setText(m_state.text(ListLabel));
+    Label1->setText(m_state.text(TxtListLabel));
     look::fitLabel(Label1);
-    ListBox1->setAccessibleName(m_state.text(ListLabel));
-    ListBox1->setToolTip(m_state.text(ListHint));
-    look::setFittedText(Btn_OK, m_state.text(OkCaption), m_state.text(OkHint));
-    look::setFittedText(Btn_Cancel, m_state.text(CancelCaption), m_state.text(CancelHint));
+    ListBox1->setAccessibleName(m_state.text(TxtListLabel));
+    ListBox1->setToolTip(m_state.text(TxtListHint));
+    look::setFittedText(Btn_OK, m_state.text(TxtOkCaption), m_state.text(TxtOkHint));
+    look::setFittedText(Btn_Cancel, m_state.text(TxtCancelCaption), m_state.text(TxtCancelHint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()

@@ -7,15 +7,21 @@
 #include "dmx/UDMXDefVal.h"
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
+#include "lang/texts/MainWindowTexts.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
 #include "platform/Errors.h"
-#include "platform/Guard.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/DialogParts.h"
 #include "platform/ui/FontConfigWarmUp.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -25,36 +31,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
-namespace {
+using namespace mainwindow;
 
-// Texts of this window.
-enum Text {
-    TxtBegin = 0,
-    TxtStep1 = 1, // to TxtStep1 + 3
-    TxtNoProject = 9,
-    TxtNoProjectHelp = 10,
-    TxtProjectOpened = 11,
-    TxtInfoHint = 12,
-    TxtOptionsHint = 13,
-    TxtCloseHint = 14,
-    TxtNew = 15,
-    TxtOpen = 16,
-    TxtUpdateDevice = 17,
-    TxtProjectNotValid = 18,
-    TxtNewVersion = 19,
-    TxtSetCommunication = 20,
-    TxtDmxDefault = 28,
-    TxtNewHint = 30,
-    TxtOpenHint = 31,
-    TxtSetCommunicationHint = 32,
-    TxtUpdateDeviceHint = 33,
-    TxtDmxDefaultHint = 43,
-};
+namespace {
 
 constexpr int ClientWidth = 694;
 constexpr int StepButtonWidth = 170;
@@ -73,7 +56,6 @@ constexpr QRect NameFrame(80, 70, 348, 36);
 constexpr int NameLineLeft = 87;
 constexpr int NameLineWidth = NameFrame.right() + 1 - (NameLineLeft - NameFrame.left()) - NameLineLeft;
 constexpr int StepCaptionWidth = 80 - 16 - 4;
-const QColor Silver(192, 192, 192);
 
 QRect stepButton(int left, int top)
 {
@@ -92,9 +74,7 @@ QFrame *makeShape(QWidget *parent, const char *name, QRect geometry, QFrame::Sha
     frame->setFrameShape(shape);
     frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(1);
-    QPalette pal = frame->palette();
-    pal.setColor(QPalette::WindowText, pen);
-    frame->setPalette(pal);
+    look::setTextColour(frame, pen);
     frame->setGeometry(geometry);
     return frame;
 }
@@ -104,9 +84,7 @@ void makeGreyBold(QLabel *label)
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, look::Grey);
-    label->setPalette(pal);
+    look::setTextColour(label, look::Grey);
 }
 
 void setStepButtonTexts(QPushButton *button, const QString &caption, const QString &hint)
@@ -177,7 +155,7 @@ void TFVeltranoreFirmWare::createControls()
     Btn_Info = makeIconButton(this, "Btn_Info", 516, Icon::Info);
     Btn_Opz = makeIconButton(this, "Btn_Opz", 574, Icon::Options);
     Btn_Close = makeIconButton(this, "Btn_Close", 632, Icon::Close);
-    Shape2 = makeShape(this, "Shape2", NameFrame, QFrame::Box, Silver);
+    Shape2 = makeShape(this, "Shape2", NameFrame, QFrame::Box, look::Silver);
     Btn_New = look::makePictureButton(this, "Btn_New", stepButton(80, 112), Icon::New, Hover::SkyBlue);
     Btn_Open = look::makePictureButton(this, "Btn_Open", stepButton(258, 112), Icon::Open, Hover::SkyBlue);
     Btn_Prm_Gen = look::makePictureButton(this, "Btn_Prm_Gen", stepButton(80, 156), Icon::Communication);
@@ -199,13 +177,13 @@ void TFVeltranoreFirmWare::createControls()
     L_Step_3 = look::makeLabel(this, "L_Step_3", QPoint(16, 216));
     L_Step_4 = look::makeLabel(this, "L_Step_4", QPoint(16, 260));
 
-    L_Nordvane = look::makeLabel(this, "L_Nordvane", QPoint(NordvaneLeft, L_Step_4->y()), m_state.MakerHost);
+    L_Nordvane = look::makeLinkLabel(
+        this, "L_Nordvane", QRect(QPoint(NordvaneLeft, L_Step_4->y()), QSize()), [this] { L_NordvaneClick(); });
+    L_Nordvane->setClickableText(m_state.MakerHost);
     makeGreyBold(L_Nordvane);
     look::fitLabel(L_Nordvane);
     // A longer address moves left rather than run out of the window: it ends where the rule does.
     L_Nordvane->move(std::min(NordvaneLeft, RuleRight - L_Nordvane->width()), L_Nordvane->y());
-    L_Nordvane->setCursor(Qt::PointingHandCursor);
-    L_Nordvane->installEventFilter(this);
 
     // Stacked in reading order, as if made in it: a label that a long text widens stays under
     // the controls that follow it.
@@ -218,6 +196,7 @@ void TFVeltranoreFirmWare::createControls()
         {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_DMX_Default, Btn_CreateBin})
         look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
+    platform::connectGuarded(this, &TFVeltranoreFirmWare::closing, this, [this] { FormClose(); });
 
     // Its tick belongs to the update check, which runs the query on a worker thread.
     Timer_Update = new QTimer(this);
@@ -248,9 +227,10 @@ void TFVeltranoreFirmWare::Set_Lang()
 {
     const UComon &s = m_state;
     look::setFittedText(L_Begin, s.text(TxtBegin), StepCaptionWidth);
-    QLabel *steps[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4};
-    for (int i = 0; i < 4; ++i)
-        look::setFittedText(steps[i], s.text(TxtStep1 + i), StepCaptionWidth);
+    const std::pair<QLabel *, Text> steps[]
+        = {{L_Step_1, TxtStep1}, {L_Step_2, TxtStep2}, {L_Step_3, TxtStep3}, {L_Step_4, TxtStep4}};
+    for (const auto &[label, text] : steps)
+        look::setFittedText(label, s.text(text), StepCaptionWidth);
 
     setIconButtonHint(Btn_Info, s.text(TxtInfoHint));
     setIconButtonHint(Btn_Opz, s.text(TxtOptionsHint));
@@ -262,7 +242,7 @@ void TFVeltranoreFirmWare::Set_Lang()
     setStepButtonTexts(Btn_CreateBin, s.text(TxtUpdateDevice), s.text(TxtUpdateDeviceHint));
 
     // A link label: its text comes from a language file and must never act as markup.
-    look::setLink(LL_Update, options::downloadPageUrl(s.MakerHost).toString(), s.text(TxtNewVersion));
+    LL_Update->setLink(options::downloadPageUrl(s.MakerHost).toString(), s.text(TxtNewVersion));
 
     showNameLines();
 }
@@ -378,16 +358,17 @@ void TFVeltranoreFirmWare::Update_Device()
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    // The program ends whatever the save said.
+    emit closing();
     event->accept();
 }
 
 void TFVeltranoreFirmWare::FormClose()
 {
-    // A settings file that cannot be written is reported, unless start-up already said that its
-    // folder cannot be written; the program still ends.
+    // A settings file that cannot be written is reported (by the guard of the closing), unless
+    // start-up already said that its folder cannot be written.
     if (m_state.DataDirProblem.isEmpty()) {
-        platform::runGuarded([this] { Save_Setting(); });
+        Save_Setting();
         return;
     }
     try {
@@ -406,18 +387,6 @@ void TFVeltranoreFirmWare::bringToFront()
         modal->raise();
         modal->activateWindow();
     }
-}
-
-bool TFVeltranoreFirmWare::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == L_Nordvane && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && L_Nordvane->rect().contains(mouse->position().toPoint())) {
-            platform::runGuarded([this] { L_NordvaneClick(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFVeltranoreFirmWare::L_NordvaneClick()

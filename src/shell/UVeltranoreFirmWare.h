@@ -20,6 +20,9 @@ class TFOpenConf;
 class TFParGen;
 class TFSoftOptions;
 struct UComon;
+namespace look {
+class LinkLabel;
+}
 namespace options {
 class AutomaticCheck;
 }
@@ -53,9 +56,12 @@ public:
     // any dialog open over it) to the front.
     void bringToFront();
 
+signals:
+    // The window is closing (close box, Close Configurator, the desktop): the settings are due.
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TestMainWindow;
@@ -96,7 +102,7 @@ private:
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
-    QLabel *LL_Update = nullptr;
+    look::LinkLabel *LL_Update = nullptr;
     QPushButton *Btn_Info = nullptr;
     QPushButton *Btn_Opz = nullptr;
     QPushButton *Btn_Close = nullptr;
@@ -113,7 +119,7 @@ private:
     QPushButton *Btn_DMX_Default = nullptr;
     QLabel *L_Step_4 = nullptr;
     QPushButton *Btn_CreateBin = nullptr;
-    QLabel *L_Nordvane = nullptr;
+    look::LinkLabel *L_Nordvane = nullptr;
     QFrame *Shape1 = nullptr;
     QTimer *Timer_Update = nullptr;
     options::AutomaticCheck *m_updateCheck = nullptr;

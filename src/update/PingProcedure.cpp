@@ -1,8 +1,8 @@
 #include "update/PingProcedure.h"
 
+#include "lang/texts/BootTexts.h"
 #include "platform/Clock.h"
 #include "platform/EchoClient.h"
-#include "update/BootTexts.h"
 
 #include <QCoreApplication>
 

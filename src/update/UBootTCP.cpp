@@ -1,11 +1,16 @@
 #include "update/UBootTCP.h"
 
 #include "app/UComon.h"
-#include "platform/Guard.h"
+#include "lang/texts/BootTexts.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
-#include "platform/ui/Look.h"
-#include "update/BootTexts.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/Ipv4Edit.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"
 #include "update/UFindDevice.h"
@@ -13,11 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -35,27 +38,15 @@ constexpr int Page1ClientHeight = 267;
 // every control of the two pages keeps its place, the button bar moves down with the band.
 constexpr int Page2ClientHeight = 362;
 
-constexpr int OctetLefts[] = {35, 91, 147, 203};
-constexpr int OctetTop = 97;
-constexpr QSize OctetSize {41, 21};
-constexpr int DotLefts[] = {83, 139, 195};
-constexpr int DotTop = 105;
+// The address boxes E_IP1 to E_IP4 and the dots Label2 to Label4 between them.
+const look::Ipv4Edit::Layout AddressLayout {{35, 91, 147, 203}, {83, 139, 195}, 97, QSize(41, 21), 105,
+    {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}, {"Label2", "Label3", "Label4"}};
 constexpr QSize OptionSize {290, 17};
 constexpr int BandWidth = ClientWidth - 32;
 
 constexpr QRect FindGeometry(35, 189, 110, 28);
 constexpr QPoint IdentityPos(151, 181);
 constexpr QSize IdentitySize(ClientWidth - 151 - 8, 32);
-
-const QColor VerdictFound(0, 128, 0);
-const QColor VerdictNotFound(255, 0, 0);
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
-}
 
 QCheckBox *makeOption(QWidget *parent, const char *name, QPoint pos)
 {
@@ -116,12 +107,13 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     look::onClicked(Btn_Ping, this, [this] { Btn_PingClick(); });
     look::onClicked(Btn_Find, this, [this] { Btn_FindClick(); });
     m_finder = new TFFindDevice(m_state, this);
-    connect(m_finder, &QDialog::accepted, this, [this] { platform::runGuarded([this] { Device_Chosen(); }); });
+    platform::connectGuarded(m_finder, &QDialog::accepted, this, [this] { Device_Chosen(); });
     look::onClicked(Btn_Next, this, [this] { Btn_NextClick(); });
     look::onClicked(Btn_Cancel, this, [this] { reject(); });
     look::onClicked(Btn_Update, this, [this] { Btn_UpdateClick(); });
 
-    QWidget *const order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, Btn_Find, Btn_Cancel, Btn_Next, CB_Firmware,
+    const auto &box = m_address->boxes();
+    QWidget *const order[] = {box[0], box[1], box[2], box[3], Btn_Ping, Btn_Find, Btn_Cancel, Btn_Next, CB_Firmware,
         CB_Read_Firm, CB_Conf, CB_Read_Conf, E_Command_Line, Btn_Update};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -133,17 +125,9 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
 void TFBootTCP::createPage1()
 {
     L_IP_Address = look::makeLabel(this, "L_IP_Address", {16, 75});
-    const char *boxNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        E_IP[i] = new QLineEdit(QStringLiteral("0"), this);
-        E_IP[i]->setObjectName(QString::fromLatin1(boxNames[i]));
-        E_IP[i]->setGeometry(QRect(QPoint(OctetLefts[i], OctetTop), OctetSize));
-        if (i < 3)
-            E_IP[i]->installEventFilter(this);
-    }
-    const char *dotNames[] = {"Label2", "Label3", "Label4"};
-    for (std::size_t i = 0; i < 3; ++i)
-        m_dots[i] = look::makeLabel(this, dotNames[i], {DotLefts[i], DotTop}, QStringLiteral("."));
+    // A "." typed in the last box stays: the address check refuses it.
+    m_address = new look::Ipv4Edit(this, AddressLayout, look::Ipv4Edit::LastDot::Typed);
+    m_address->setOctets({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     L_Ping = look::makeLabel(this, "L_Ping", {16, 136});
     Btn_Ping = look::makePictureButton(this, "Btn_Ping", QRect(35, 155, 110, 28), look::Icon::Communication);
     LPing = look::makeLabel(this, "LPing", {151, 163});
@@ -163,7 +147,7 @@ void TFBootTCP::createPage2()
     CB_Conf = makeOption(this, "CB_Conf", {36, 142});
     CB_Read_Conf = makeOption(this, "CB_Read_Conf", {56, 165});
     for (QCheckBox *option : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
-        connect(option, &QCheckBox::toggled, this, [this] { showCommandLine(); });
+        platform::connectGuarded(option, &QCheckBox::toggled, this, [this] { showCommandLine(); });
 
     L_Command_Line = look::makeLabel(this, "L_Command_Line", {16, 190});
     E_Command_Line = new QPlainTextEdit(this);
@@ -178,7 +162,7 @@ void TFBootTCP::createPage2()
     L_Missing_Files->setWordWrap(true);
     L_Missing_Files->setFixedSize(BandWidth, 30);
     L_Missing_Files->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextColour(L_Missing_Files, VerdictNotFound);
+    look::setTextColour(L_Missing_Files, look::BadRed);
 
     L_Tool_Running = look::makeLabel(this, "L_Tool_Running", {16, 304});
     QFont bold = L_Tool_Running->font();
@@ -196,8 +180,7 @@ void TFBootTCP::Set_Lang()
     look::setFittedText(L_IP_Address, prompt, BandWidth);
     look::setFittedText(L_Ping, s.text(TxtCheckConnection), BandWidth);
     look::setFittedText(L_Options, s.text(TxtOptions), BandWidth);
-    for (std::size_t i = 0; i < 4; ++i)
-        E_IP[i]->setAccessibleName(prompt.simplified() + u' ' + QString::number(i + 1));
+    m_address->setCaption(prompt.simplified());
 
     look::setFittedText(Btn_Ping, s.text(TxtPing));
     look::setFittedText(Btn_Find, s.text(TxtFind), s.text(TxtFindHint));
@@ -242,22 +225,22 @@ void TFBootTCP::FormShow()
     clearIdentity();
     const IpParts last = Valid_IP(m_state.LastIpAddress);
     if (!m_state.LastIpAddress.isEmpty() && last.valid) {
-        for (std::size_t i = 0; i < 4; ++i)
-            E_IP[i]->setText(last.parts[i]);
+        m_address->setOctets(last.parts);
     }
     look::setFittedText(L_IP_Address, m_state.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix), BandWidth);
     Esegui_Ping = false;
     // Enter pings; once the device is found it goes on to page 2.
     Btn_Ping->setDefault(true);
-    E_IP[0]->setFocus(Qt::TabFocusReason);
-    E_IP[0]->selectAll();
+    m_address->box(0)->setFocus(Qt::TabFocusReason);
+    m_address->box(0)->selectAll();
 }
 
 void TFBootTCP::showPage(int page)
 {
     const bool first = page == 1;
-    for (QWidget *w : std::initializer_list<QWidget *> {L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], m_dots[0],
-             m_dots[1], m_dots[2], L_Ping, Btn_Ping, LPing, Btn_Find, L_Identity, Btn_Cancel, Btn_Next})
+    m_address->setVisible(first);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             L_IP_Address, L_Ping, Btn_Ping, LPing, Btn_Find, L_Identity, Btn_Cancel, Btn_Next})
         w->setVisible(first);
     for (QWidget *w : std::initializer_list<QWidget *> {
              L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, L_Command_Line, E_Command_Line, Btn_Update})
@@ -270,25 +253,9 @@ void TFBootTCP::showPage(int page)
     P_Buttons->setGeometry(0, height - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
 }
 
-bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit *box : E_IP) {
-            if (box == watched)
-                return KeyPress(box, static_cast<QKeyEvent *>(event));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TFBootTCP::KeyPress(QLineEdit *box, const QKeyEvent *event)
-{
-    return look::dotJumpsToNextBox(event, box, E_IP);
-}
-
 std::array<QString, 4> TFBootTCP::octets() const
 {
-    return {E_IP[0]->text(), E_IP[1]->text(), E_IP[2]->text(), E_IP[3]->text()};
+    return m_address->octets();
 }
 
 UpdateOptions TFBootTCP::options() const
@@ -319,7 +286,7 @@ void TFBootTCP::Btn_PingClick()
     Esegui_Ping = result.verdict == PingVerdict::Found;
     LPing->setText(m_state.text(verdictText(result.verdict)));
     LPing->setToolTip(result.error);
-    setTextColour(LPing, Esegui_Ping ? VerdictFound : VerdictNotFound);
+    look::setTextColour(LPing, Esegui_Ping ? look::GoodGreen : look::BadRed);
     look::fitLabel(LPing);
     if (Esegui_Ping) {
         Btn_Next->setDefault(true);
@@ -342,8 +309,7 @@ void TFBootTCP::Device_Chosen()
     if (!chosen)
         return;
     const QStringList octets = platform::ipv4Text(*chosen).split(u'.');
-    for (std::size_t i = 0; i < 4; ++i)
-        E_IP[i]->setText(octets[qsizetype(i)]);
+    m_address->setOctets({octets[0], octets[1], octets[2], octets[3]});
     // Answering ListIdentity is not answering a ping: Next waits for one at this address.
     Esegui_Ping = false;
     LPing->clear();
@@ -351,79 +317,6 @@ void TFBootTCP::Device_Chosen()
     clearIdentity();
     Btn_Ping->setDefault(true);
     Btn_Ping->setFocus(Qt::OtherFocusReason);
-}
-
-void TFBootTCP::Ask_Identity()
-{
-    const unsigned question = ++m_identityQuestion;
-    m_identity = DiscoveryResult();
-    const QString address = joinOctets(octets());
-    const std::optional<platform::Ipv4Address> host = platform::parseIpv4(address);
-    if (!host) {
-        // A name that resolved answers a ping, but only addresses are asked.
-        m_identity.error = m_state.text(TxtNotAnAddress).arg(address);
-        m_identityLine = IdentityLine::Answered;
-        showIdentity();
-        return;
-    }
-    m_identityHost = *host;
-    m_identityLine = IdentityLine::Asking;
-    showIdentity();
-    const QPointer<TFBootTCP> self(this);
-    DiscoveryQuery query;
-    query.hosts = {*host};
-    discovery().discover(query, [self, question](const DiscoveryResult &result) {
-        if (!self || self->m_identityQuestion != question)
-            return;
-        self->m_identity = result;
-        self->m_identityLine = IdentityLine::Answered;
-        self->showIdentity();
-    });
-}
-
-void TFBootTCP::clearIdentity()
-{
-    ++m_identityQuestion;
-    m_identityLine = IdentityLine::Empty;
-    m_identity = DiscoveryResult();
-    showIdentity();
-}
-
-void TFBootTCP::showIdentity()
-{
-    QString text;
-    QStringList details;
-    switch (m_identityLine) {
-    case IdentityLine::Empty:
-        break;
-    case IdentityLine::Asking:
-        text = m_state.text(TxtAskingIdentity);
-        break;
-    case IdentityLine::Answered: {
-        const auto &devices = m_identity.devices;
-        const auto it = std::find_if(
-            devices.begin(), devices.end(), [this](const FoundDevice &d) { return d.address == m_identityHost; });
-        if (it != devices.end()) {
-            const Identity &id = it->identity;
-            text = id.productName + u'\n' + m_state.text(TxtSerialNumberIs) + id.serialHex();
-            details << QStringLiteral("%1: vendor %2, device type %3, product code %4, revision %5, state %6")
-                           .arg(platform::ipv4Text(it->address))
-                           .arg(id.vendorId)
-                           .arg(id.deviceType)
-                           .arg(id.productCode)
-                           .arg(id.revision())
-                           .arg(id.state);
-        } else {
-            text = m_state.text(TxtNoEnipAnswer);
-        }
-        if (!m_identity.error.isEmpty())
-            details << m_identity.error;
-        details << m_identity.notes;
-        break;
-    }
-    }
-    L_Identity->setText(text);
-    L_Identity->setToolTip(details.join(u'\n'));
 }
 
 void TFBootTCP::Btn_NextClick()

@@ -18,6 +18,10 @@ class QPushButton;
 class TFFindDevice;
 struct UComon;
 
+namespace look {
+class Ipv4Edit;
+}
+
 class TFBootTCP : public QDialog
 {
     Q_OBJECT
@@ -34,7 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createPage1();
@@ -51,8 +54,6 @@ private:
     void clearIdentity();
     void Btn_NextClick();
     void Btn_UpdateClick();
-    // The "." key of E_IP1 to E_IP3; true when the key was swallowed.
-    bool KeyPress(QLineEdit *box, const QKeyEvent *event);
     void showPage(int page);
     // The command line and the missing files on page 2, for the options as they stand.
     void showCommandLine();
@@ -75,8 +76,7 @@ private:
     QWidget *P_Buttons = nullptr;
 
     QLabel *L_IP_Address = nullptr;
-    std::array<QLineEdit *, 4> E_IP {}; // E_IP1 ... E_IP4
-    std::array<QLabel *, 3> m_dots {}; // Label2, Label3, Label4
+    look::Ipv4Edit *m_address = nullptr; // E_IP1 ... E_IP4, with Label2 to Label4 between them
     QLabel *L_Ping = nullptr;
     QPushButton *Btn_Ping = nullptr;
     QLabel *LPing = nullptr;

@@ -1,8 +1,12 @@
 #include "update/UFindDevice.h"
 
 #include "app/UComon.h"
-#include "platform/ui/Look.h"
-#include "update/BootTexts.h"
+#include "lang/texts/BootTexts.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
+#include "platform/ui/UserActions.h"
+#include "platform/ui/WindowConventions.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -70,13 +74,11 @@ TFFindDevice::TFFindDevice(UComon &state, QWidget *parent)
     L_Notes->setWordWrap(true);
     L_Notes->setFixedSize(BandWidth, ClientHeight - look::ButtonBarHeight - NotesTop - 4);
     L_Notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette grey = L_Notes->palette();
-    grey.setColor(QPalette::WindowText, look::Grey);
-    L_Notes->setPalette(grey);
+    look::setTextColour(L_Notes, look::Grey);
 
     const int cancelLeft = ClientWidth - 16 - ButtonWidth;
-    const look::ButtonBar bar = look::makeOkCancelBar(this, cancelLeft - ButtonGap - ButtonWidth, cancelLeft);
-    bar.bar->setGeometry(0, ClientHeight - look::ButtonBarHeight, ClientWidth, look::ButtonBarHeight);
+    const look::ButtonBar bar = look::makeBottomOkCancelBar(
+        this, QSize(ClientWidth, ClientHeight), cancelLeft - ButtonGap - ButtonWidth, cancelLeft);
     Btn_OK = bar.ok;
     Btn_Cancel = bar.cancel;
     Btn_Search_Again

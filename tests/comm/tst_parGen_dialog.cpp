@@ -1,6 +1,7 @@
 #include "app/UComon.h"
 #include "comm/ParGenDocument.h"
 #include "comm/UParGen.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -65,12 +66,9 @@ private slots:
 private:
     // A fresh dialog on the test's project, shown (FormShow runs).
     TFParGen &open();
-    template<typename T = QLineEdit> T *control(const char *name) const
+    template<class T = QLineEdit> T *control(const char *name) const
     {
-        T *w = m_dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return testsupport::control<T>(m_dialog.get(), name);
     }
     void type(const char *box, const QString &text) const;
     void writeParGen(const QByteArray &bytes) const;

@@ -1,7 +1,8 @@
 #include "DmxDialogFixture.h"
 #include "dmx/DmxChannelGrid.h"
 #include "dmx/DmxDefaultsDocument.h"
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/Palette.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "app/UComon.h"
 #include "options/USoftOptions.h"
 #include "platform/CurlHttpGet.h"
+#include "support/Controls.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -77,13 +78,7 @@ private:
     void addLanguages(const QStringList &names, const QByteArray &content = "STR0 =x\n");
     // Shows the dialog (a fresh visit).
     TFSoftOptions &open();
-    template<class T> T *control(const char *name) const
-    {
-        T *found = m_dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template<class T> T *control(const char *name) const { return testsupport::control<T>(m_dialog.get(), name); }
     QString text(const char *label) const { return control<QLabel>(label)->text(); }
     // The names of the entries shown, in place order.
     QStringList shownEntries() const;
@@ -138,7 +133,7 @@ QStringList TestSoftOptions::shownEntries() const
 {
     QStringList names;
     for (int k = 1; k <= 6; ++k) {
-        const auto *label = m_dialog->findChild<QLabel *>(QStringLiteral("L_L%1").arg(k));
+        const auto *label = m_dialog->findChild<QAbstractButton *>(QStringLiteral("L_L%1").arg(k));
         if (label->isVisible())
             names.append(label->text());
     }
@@ -277,7 +272,7 @@ void TestSoftOptions::languagePages()
     QCOMPARE(next->isVisible(), !turned);
     if (turned) {
         // The single entry of the last page stands in the top-left place.
-        QVERIFY(control<QLabel>("L_L1")->isVisible());
+        QVERIFY(control<QAbstractButton>("L_L1")->isVisible());
         QTest::mouseClick(previous, Qt::LeftButton);
         QCOMPARE(text("L_Page_Lang"), firstLabel);
         QCOMPARE(shownEntries(), firstEntries);
@@ -309,22 +304,22 @@ void TestSoftOptions::flags()
     QCOMPARE(shownEntries(), (QStringList {"Broken", "Deutsch", "english", "Italiano"}));
 
     auto centreOf = [this](int entry) {
-        const QPixmap flag = control<QLabel>(QStringLiteral("I_L%1").arg(entry).toLatin1())->pixmap();
+        const QPixmap flag = control<QAbstractButton>(QStringLiteral("I_L%1").arg(entry).toLatin1())->icon().pixmap(48);
         return flag.toImage().pixelColor(24, 24);
     };
     QCOMPARE(centreOf(4), QColor(Qt::red)); // its own flag
     QCOMPARE(centreOf(2), QColor(Qt::blue)); // no flag of its own: the default one
     QCOMPARE(centreOf(1), QColor(Qt::blue)); // a flag that is not a picture: the default one
     // Drawn transparent: the background colour of the bottom-left pixel is not painted.
-    const QImage own = control<QLabel>("I_L4")->pixmap().toImage();
+    const QImage own = control<QAbstractButton>("I_L4")->icon().pixmap(48).toImage();
     QCOMPARE(own.pixelColor(0, 47).alpha(), 0);
 
     // Without the default flag, an entry without a picture shows its name alone.
     QFile::remove(m_dir->filePath(QStringLiteral("LANGUAGE/DefaultFlag.bmp")));
     open();
-    QVERIFY(!control<QLabel>("I_L1")->isVisible());
-    QVERIFY(control<QLabel>("L_L1")->isVisible());
-    QVERIFY(control<QLabel>("I_L4")->isVisible());
+    QVERIFY(!control<QAbstractButton>("I_L1")->isVisible());
+    QVERIFY(control<QAbstractButton>("L_L1")->isVisible());
+    QVERIFY(control<QAbstractButton>("I_L4")->isVisible());
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
@@ -332,7 +327,7 @@ void TestSoftOptions::languageChangeAskedNoAndYes()
 {
     addLanguages({"Italiano"}, Italiano);
     TFSoftOptions &d = open();
-    auto *entry = control<QLabel>("L_L1");
+    auto *entry = control<QAbstractButton>("L_L1");
 
     QTest::mouseClick(entry, Qt::LeftButton); // answered No
     QCOMPARE(m_services.messages.questions(),
@@ -343,7 +338,7 @@ void TestSoftOptions::languageChangeAskedNoAndYes()
 
     // The picture answers like the name.
     m_services.messages.queueAnswer(true);
-    QTest::mouseClick(control<QLabel>("I_L1"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>("I_L1"), Qt::LeftButton);
     QCOMPARE(m_services.messages.questions().size(), 2);
     QCOMPARE(m_languageChanges, 1);
     QCOMPARE(d.windowTitle(), QStringLiteral("Opzioni"));
@@ -364,7 +359,7 @@ void TestSoftOptions::cancelAfterAPickKeepsTheTextsButNotTheSetting()
     addLanguages({"Italiano"}, Italiano);
     TFSoftOptions &d = open();
     m_services.messages.queueAnswer(true);
-    QTest::mouseClick(control<QLabel>("L_L1"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>("L_L1"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>("Btn_Cancel"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(m_state->LanguageName, QStringLiteral("English"));
@@ -374,7 +369,7 @@ void TestSoftOptions::cancelAfterAPickKeepsTheTextsButNotTheSetting()
     open();
     QCOMPARE(text("L_Sel_Lang"), QStringLiteral("Lingua selezionata : English"));
     m_services.messages.queueAnswer(true);
-    QTest::mouseClick(control<QLabel>("L_L1"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>("L_L1"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>("Btn_OK"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(m_state->LanguageName, QStringLiteral("Italiano"));
@@ -386,7 +381,7 @@ void TestSoftOptions::languageFileGoneBeforeTheClick()
     TFSoftOptions &d = open();
     QFile::remove(m_dir->filePath(QStringLiteral("LANGUAGE/Klingon.lng")));
     m_services.messages.queueAnswer(true);
-    QTest::mouseClick(control<QLabel>("L_L1"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>("L_L1"), Qt::LeftButton);
     // English, and it says so; OK then stores English.
     QCOMPARE(d.windowTitle(), QStringLiteral("Software Options"));
     QCOMPARE(text("L_Sel_Lang"), QStringLiteral("Selected Language : English"));

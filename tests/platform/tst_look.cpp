@@ -1,8 +1,11 @@
 // The shared look and keyboard conventions of every window: text that fits, fixed text colours
 // under a dark desktop palette, Enter on a focused button, the keyboard focus frame, the
 // product icon and Qt's own translations.
-#include "platform/ui/Look.h"
+#include "platform/ui/DialogParts.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/PictureButtons.h"
 #include "platform/ui/WidgetServices.h"
+#include "platform/ui/WindowConventions.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

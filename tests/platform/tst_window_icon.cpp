@@ -1,6 +1,6 @@
 // The window icon is read without the SVG renderer or any image-format plugin: either would
 // load QtSvg and its kin at every start.
-#include "platform/ui/Look.h"
+#include "platform/ui/Icons.h"
 
 #include <QApplication>
 #include <QFile>

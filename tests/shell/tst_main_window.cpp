@@ -3,6 +3,7 @@
 #include "app/UComon.h"
 #include "platform/Paths.h"
 #include "shell/UVeltranoreFirmWare.h"
+#include "support/Controls.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
@@ -78,13 +79,7 @@ private:
     // Starts the configurator on the temporary executable folder, as the program does.
     // prepare runs on the fresh state before the window is made.
     TFVeltranoreFirmWare &start(const std::function<void(UComon &)> &prepare = {});
-    template<class T> T *control(const char *name) const
-    {
-        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template<class T> T *control(const char *name) const { return testsupport::control<T>(m_window.get(), name); }
     QString labelText(const char *name) const { return control<QLabel>(name)->text(); }
     QString settingsPath() const { return m_dir->filePath(QStringLiteral("Veltrano.xml")); }
 

@@ -4,6 +4,7 @@
 #include "app/UComon.h"
 #include "platform/CurlHttpGet.h"
 #include "shell/UVeltranoreFirmWare.h"
+#include "support/Controls.h"
 #include "support/LocalHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
@@ -56,13 +57,7 @@ private slots:
 private:
     // Starts the configurator on the temporary folder with the maker's host on the server.
     TFVeltranoreFirmWare &start(const QString &host);
-    template<class T> T *control(const char *name) const
-    {
-        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template<class T> T *control(const char *name) const { return testsupport::control<T>(m_window.get(), name); }
     QTimer *timer() const { return control<QTimer>("Timer_Update"); }
     // Opens Options, sets the two connection boxes, and presses OK or Cancel.
     void answerOptions(bool internet, bool update, bool ok);
@@ -240,7 +235,7 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
     QString inDialog;
     testsupport::OnNextModal modal([&](QDialog *d) {
         m_services.messages.queueAnswer(true);
-        QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("L_L1")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QAbstractButton *>(QStringLiteral("L_L1")), Qt::LeftButton);
         inDialog = d->windowTitle();
         d->reject();
     });

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/UComon.h"
+#include "support/Controls.h"
 #include "support/ProjectFixture.h"
 #include "support/TestSupport.h"
 #include "update/UBootTCP.h"
@@ -70,13 +71,7 @@ private:
     TFBootTCP &open();
     // Pings with the script and presses Next.
     void goToPage2(const QString &address = QStringLiteral("10.0.0.7"));
-    template<class T> T *control(const char *name) const
-    {
-        T *found = m_dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template<class T> T *control(const char *name) const { return testsupport::control<T>(m_dialog.get(), name); }
     void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QString text(const char *label) const { return control<QLabel>(label)->text(); }
     void typeAddress(const QString &address);

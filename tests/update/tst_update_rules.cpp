@@ -1,7 +1,7 @@
 #include "app/UComon.h"
+#include "lang/texts/BootTexts.h"
 #include "platform/IcmpEchoClient.h"
 #include "support/TestSupport.h"
-#include "update/BootTexts.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"
 #include "update/ToolCommand.h"

@@ -3,7 +3,7 @@
 // reader left to guess the format, or QIcon::addFile, first loads every image-format plugin,
 // the SVG one with the SVG renderer among them, which costs the configurator's start more than
 // the icon itself.
-#include "platform/ui/Look.h"
+#include "platform/ui/Icons.h"
 
 #include <QImageReader>
 #include <QPixmap>

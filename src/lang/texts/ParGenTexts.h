@@ -1,0 +1,88 @@
+// The texts of the Set Communication dialog and of its validation.
+// Each text's index and its English default, side by side; the default text table is made
+// of these tables (lang/DefaultTexts.cpp), and a language file replaces them by index.
+#pragma once
+
+#include "lang/texts/DefaultText.h"
+
+namespace pargen {
+
+enum Text {
+    TxtTitle = 400,
+    TxtSubtitle = 401,
+    TxtOk = 402,
+    TxtCancel = 403,
+    TxtEtherNetIpGroup = 404,
+    TxtIpAddress = 405,
+    TxtSubnetMask = 406,
+    TxtGateway = 407,
+    TxtPort = 408,
+    TxtBytesIn = 409,
+    TxtBytesOut = 410,
+    TxtCollapse = 443,
+    TxtExpand = 444,
+    TxtIpAddress1Range = 445,
+    TxtIpAddress2Range = 446,
+    TxtIpAddress3Range = 447,
+    TxtIpAddress4Range = 448,
+    TxtSubnetMask1Range = 449,
+    TxtSubnetMask2Range = 450,
+    TxtSubnetMask3Range = 451,
+    TxtSubnetMask4Range = 452,
+    TxtGateway1Range = 453,
+    TxtGateway2Range = 454,
+    TxtGateway3Range = 455,
+    TxtGateway4Range = 456,
+    TxtPortValue = 457,
+    TxtExitWithoutSaving = 474,
+    TxtDmxGroup = 519,
+    TxtDirection = 520,
+    TxtDirectionIn = 521,
+    TxtDirectionOut = 522,
+    TxtChannelCount = 523,
+    TxtChannelCountRange = 524,
+    TxtStartChannel = 534,
+    TxtStartChannelRange = 535,
+    TxtLastChannelRange = 536,
+};
+
+inline constexpr lang::DefaultText EnglishTexts[] = {
+    {TxtTitle, u"Set Communication"},
+    {TxtSubtitle, u"Set Communication Setting"},
+    {TxtOk, u"OK"},
+    {TxtCancel, u"Cancel"},
+    {TxtEtherNetIpGroup, u" EtherNet/IP "},
+    {TxtIpAddress, u"IP ADDRESS"},
+    {TxtSubnetMask, u"SUBNET Mask"},
+    {TxtGateway, u"GATEWAY"},
+    {TxtPort, u"Port"},
+    {TxtBytesIn, u"Number Byte Input"},
+    {TxtBytesOut, u"Number Byte Output"},
+    {TxtCollapse, u"Collapse"},
+    {TxtExpand, u"Expand"},
+    {TxtIpAddress1Range, u"Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
+    {TxtIpAddress2Range, u"Error EtherNet/IP!! IP Address 2 must be between 0 and 255"},
+    {TxtIpAddress3Range, u"Error EtherNet/IP!! IP Address 3 must be between 0 and 255"},
+    {TxtIpAddress4Range, u"Error EtherNet/IP!! IP Address 4 must be between 0 and 255"},
+    {TxtSubnetMask1Range, u"Error EtherNet/IP!! SUBNET Mask 1 must be between 0 and 255"},
+    {TxtSubnetMask2Range, u"Error EtherNet/IP!! SUBNET Mask 2 must be between 0 and 255"},
+    {TxtSubnetMask3Range, u"Error EtherNet/IP!! SUBNET Mask 3 must be between 0 and 255"},
+    {TxtSubnetMask4Range, u"Error EtherNet/IP!! SUBNET Mask 4 must be between 0 and 255"},
+    {TxtGateway1Range, u"Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255"},
+    {TxtGateway2Range, u"Error EtherNet/IP!! GATEWAY IP 2 must be between 0 and 255"},
+    {TxtGateway3Range, u"Error EtherNet/IP!! GATEWAY IP 3 must be between 0 and 255"},
+    {TxtGateway4Range, u"Error EtherNet/IP!! GATEWAY IP 4 must be between 0 and 255"},
+    {TxtPortValue, u"Error EtherNet/IP!! PORT must be equal to 44818"},
+    {TxtExitWithoutSaving, u"Do you want to exit without saving changes?"},
+    {TxtDmxGroup, u" DMX "},
+    {TxtDirection, u"DMX"},
+    {TxtDirectionIn, u"IN"},
+    {TxtDirectionOut, u"OUT"},
+    {TxtChannelCount, u"Channel Number"},
+    {TxtChannelCountRange, u"Error DMX!! Channel Number must be between 24 and 496"},
+    {TxtStartChannel, u"Channel Start"},
+    {TxtStartChannelRange, u"Error DMX!! Channel Start must be between 1 and 512"},
+    {TxtLastChannelRange, u"Error DMX!! Channel Start plus Channel Number must be less or equal of 512"},
+};
+
+} // namespace pargen
