@@ -44,6 +44,7 @@ enum Text {
     TxtFirmwareNotFound = 1734, // %1: the firmware image
     TxtImageGone = 1735, // %1: the configuration image
     TxtNotAnAddress = 1736, // %1: the address as typed
+    TxtToolStillRunning = 1737, // %1: the update tool's process id
 };
 
 // The device's document code, after the address prompt; never translated.
