@@ -4,8 +4,14 @@
 #include "support/RunProgram.h"
 
 #include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +42,30 @@ private slots:
     void updateStartsTheToolBesideTheCli();
     void updateWrongUse_data();
     void updateWrongUse();
+    void toolStatusIsPassedThrough_data();
+    void toolStatusIsPassedThrough();
+    void anotherUsersLeftoverSemaphoreIsNoCrash();
 };
+
+namespace {
+
+// A copy of veltrano-cli in a folder of its own, a project beside it, and a stand-in update
+// tool with the given body.
+struct CliWithTool
+{
+    explicit CliWithTool(const QByteArray &toolBody)
+    {
+        QFile::copy(QStringLiteral(VELTRANO_CLI), cli);
+        QDir().mkpath(project + QStringLiteral("/bin"));
+        const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"), "#!/bin/sh\n" + toolBody);
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    testsupport::TempExeDir dir;
+    const QString cli = dir.filePath(QStringLiteral("veltrano-cli"));
+    const QString project = dir.filePath(QStringLiteral("PROJECTS/P"));
+};
+
+} // namespace
 
 void TestCliUpdate::pingFindsLoopback()
 {
@@ -140,7 +169,12 @@ void TestCliUpdate::updateStartsTheToolBesideTheCli()
     const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"),
         "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"${0%/*}/args.txt\"\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    r = runCli(args, cli);
+    // A project named from its parent folder, an address with blanks and a leading zero: the
+    // tool gets absolute paths and the plain address.
+    r = testsupport::runProgram(cli,
+        {QStringLiteral("update"), QStringLiteral("P"), QStringLiteral("--address"), QStringLiteral(" 10.0.0.07 "),
+            QStringLiteral("--skip-ping"), QStringLiteral("--no-firmware")},
+        {.workingDir = dir.filePath(QStringLiteral("PROJECTS"))});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QString::fromUtf8(testsupport::readFile(dir.filePath(QStringLiteral("args.txt")))).split(u'\n'),
         (QStringList {"10.0.0.7", "2007", "NO", "FR", "PW", "PR", dir.path() + "/MASTER/sim40213.sim",
@@ -155,6 +189,9 @@ void TestCliUpdate::updateWrongUse_data()
     const QString project = QDir::tempPath();
     QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address needs";
     QTest::newRow("not an address") << QStringList {project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
+    // The dialog's boxes take these; a script's address is held to discover's rule.
+    QTest::newRow("signs and hexadecimal") << QStringList {project, "--address", "-0.+1.$2.x3", "--skip-ping"} << 2
+                                           << "not an IPv4 address";
     QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "the project folder is missing";
     QTest::newRow("unknown option") << QStringList {project, "--address", "127.0.0.1", "--force"} << 2
                                     << "unknown option";
@@ -170,6 +207,62 @@ void TestCliUpdate::updateWrongUse()
     const Result r = runCli(QStringList {QStringLiteral("update")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
+}
+
+void TestCliUpdate::toolStatusIsPassedThrough_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("exit 0") << QByteArray("exit 0\n") << 0 << QString();
+    QTest::newRow("exit 7") << QByteArray("exit 7\n") << 3 << "the update tool failed: it exited with status 7";
+    QTest::newRow("SIGSEGV") << QByteArray("kill -SEGV $$\n") << 3 << "the update tool was ended by signal 11";
+}
+
+void TestCliUpdate::toolStatusIsPassedThrough()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const CliWithTool setup(body);
+    const Result r = runCli({QStringLiteral("update"), setup.project, QStringLiteral("--address"),
+                                QStringLiteral("127.0.0.1"), QStringLiteral("--skip-ping")},
+        setup.cli);
+    QCOMPARE(r.exitCode, exitCode);
+    if (err.isEmpty())
+        QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
+    else
+        QVERIFY2(r.err.contains(err), qPrintable(r.err));
+}
+
+void TestCliUpdate::anotherUsersLeftoverSemaphoreIsNoCrash()
+{
+    // Another user (here root) leaves an empty, world-writable file under the semaphore's
+    // name of the user who updates (nobody), in the shared, sticky /dev/shm.
+    if (::geteuid() != 0)
+        QSKIP("needs root, to plant a file as one user and run the update as another");
+    const uid_t other = 65534;
+    CliWithTool setup("exit 0\n");
+    for (QString folder = setup.project + QStringLiteral("/bin"); folder.startsWith(QDir::tempPath() + u'/');
+         folder = QFileInfo(folder).path()) {
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), other, other) == 0);
+        QFile::setPermissions(folder, QFile::Permissions(0x7755));
+    }
+    QFile::setPermissions(setup.cli, QFile::Permissions(0x7755));
+    const QByteArray planted = "/dev/shm/sem.HandleCed." + QByteArray::number(other);
+    ::unlink(planted.constData());
+    const mode_t mask = ::umask(0);
+    const int fd = ::open(planted.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+    ::umask(mask);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const QStringList asOther {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+        QStringLiteral("--clear-groups"), setup.cli, QStringLiteral("update"), setup.project,
+        QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--skip-ping")};
+    const Result r = testsupport::runProgram(QStringLiteral("setpriv"), asOther);
+    ::unlink(planted.constData());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliUpdate)
