@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype item = identityItemAt(reply);
     require(id.encapsulationVersion == le16(reply, item + at::EncapsulationVersionAt), "encapsulation version");
     require(id.socketPort
-            == std::uint16_t(std::uint8_t(reply[item + at::SocketPortAt]) << 8
-                | std::uint8_t(reply[item + at::SocketPortAt + 1])),
+            == std::uint16_t(
+                std::uint8_t(reply[item + at::SocketPortAt]) << 8 | std::uint8_t(reply[item + at::SocketPortAt + 1])),
         "socket port, big-endian");
     require(id.socketAddress == be32(reply, item + at::SocketAddressAt), "socket address, big-endian");
     require(id.vendorId == le16(reply, item + at::VendorIdAt), "vendor ID");

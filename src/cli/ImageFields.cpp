@@ -45,10 +45,11 @@ QByteArray readImageFile(const QString &path)
     qint64 size = 0;
     const QByteArray bytes = platform::readFileHead(path, qint64(image::ImageSize), size);
     if (std::size_t(bytes.size()) != image::ImageSize) {
-        throw platform::Error(QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
-                                             "exactly %3 bytes long")
-                                  .arg(QDir::toNativeSeparators(path), QString::number(std::max<qint64>(size, bytes.size())),
-                                      QString::number(image::ImageSize)));
+        throw platform::Error(
+            QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
+                           "exactly %3 bytes long")
+                .arg(QDir::toNativeSeparators(path), QString::number(std::max<qint64>(size, bytes.size())),
+                    QString::number(image::ImageSize)));
     }
     return bytes;
 }

@@ -8,9 +8,9 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace dmxcsv {
 namespace {

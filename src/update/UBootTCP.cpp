@@ -474,8 +474,7 @@ void TFBootTCP::Btn_UpdateClick()
         // Shown only once the tool runs: a tool that cannot start is reported with nothing
         // busy behind the report.
         std::optional<ToolRunningNotice> notice;
-        status = platform::programRunner().run(
-            c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
+        status = platform::programRunner().run(c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
     }
     if (status.state == platform::ProgramStatus::State::Running) {
         m_toolPid = status.pid;
@@ -487,8 +486,8 @@ void TFBootTCP::Btn_UpdateClick()
 
 void TFBootTCP::Follow_Tool()
 {
-    if (m_toolPid >= 0 && platform::programRunner().follow(m_toolPid, false).state
-            == platform::ProgramStatus::State::Running)
+    if (m_toolPid >= 0
+        && platform::programRunner().follow(m_toolPid, false).state == platform::ProgramStatus::State::Running)
         return;
     m_toolPid = -1;
     m_toolWatch->stop();

@@ -154,8 +154,7 @@ void TestCliDiscover::namesWithPlaceHoldersShowAsSent()
     QVERIFY2(responder.isReady(), qPrintable(responder.failure()));
     const Result r = runCli({"discover", "--address", "127.0.0.1", "--port", QString::number(responder.port())});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out,
-        QString(DeviceLine).replace(QStringLiteral("PX40213 EtherNet/IP DMX"), QString::fromLatin1(name)));
+    QCOMPARE(r.out, QString(DeviceLine).replace(QStringLiteral("PX40213 EtherNet/IP DMX"), QString::fromLatin1(name)));
 }
 
 QTEST_GUILESS_MAIN(TestCliDiscover)

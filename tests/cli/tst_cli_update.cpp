@@ -3,9 +3,9 @@
 #include "support/ProjectFixture.h"
 #include "support/RunProgram.h"
 
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -58,7 +58,8 @@ struct CliWithTool
         QFile::copy(QStringLiteral(VELTRANO_CLI), cli);
         QDir().mkpath(project + QStringLiteral("/bin"));
         const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"), "#!/bin/sh\n" + toolBody);
-        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(
+            tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     }
     testsupport::TempExeDir dir;
     const QString cli = dir.filePath(QStringLiteral("veltrano-cli"));
@@ -190,8 +191,8 @@ void TestCliUpdate::updateWrongUse_data()
     QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address needs";
     QTest::newRow("not an address") << QStringList {project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
     // The dialog's boxes take these; a script's address is held to discover's rule.
-    QTest::newRow("signs and hexadecimal") << QStringList {project, "--address", "-0.+1.$2.x3", "--skip-ping"} << 2
-                                           << "not an IPv4 address";
+    QTest::newRow("signs and hexadecimal")
+        << QStringList {project, "--address", "-0.+1.$2.x3", "--skip-ping"} << 2 << "not an IPv4 address";
     QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "the project folder is missing";
     QTest::newRow("unknown option") << QStringList {project, "--address", "127.0.0.1", "--force"} << 2
                                     << "unknown option";

@@ -587,8 +587,9 @@ void TestBootTcp::chooserHintShowsNamesWithPlaceHoldersAsSent()
     m_discovery->answer(result);
     auto *list = m_dialog->findChild<TFFindDevice *>()->findChild<QTreeWidget *>(QStringLiteral("LV_Devices"));
     QCOMPARE(list->topLevelItem(0)->toolTip(0),
-        name + QStringLiteral("\nvendor 1234, device type 0, product code 0, revision 0.0, serial number 00A1B2C3, "
-                              "state 0"));
+        name
+            + QStringLiteral("\nvendor 1234, device type 0, product code 0, revision 0.0, serial number 00A1B2C3, "
+                             "state 0"));
 }
 
 void TestBootTcp::aToolThatOutlivesTheWaitKeepsExecuteDisabled()
