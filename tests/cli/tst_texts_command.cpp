@@ -56,8 +56,8 @@ void TestTextsCommand::defaultsTemplate()
     QCOMPARE(lines.first(), QStringLiteral("STR0 =\u00B6Begin\u00B6"));
     QVERIFY(lines.contains(QStringLiteral("STR9 =\u00B6None Configuration Opened \u00B6")));
     QCOMPARE(lines.last(),
-        QStringLiteral(
-            "STR1736 =\u00B6\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity.\u00B6"));
+        QStringLiteral("STR1737 =\u00B6The update tool (process %1) is still running; it can be started again once it "
+                       "has ended.\u00B6"));
     // One line for each entry that is not a single blank, in index order.
     int textsOfTheirOwn = 0;
     const TextTable defaults;
