@@ -203,7 +203,7 @@ constexpr Entry EnglishTexts[] = {
         u"The configuration image \"%1\" no longer exists: its project folder was moved or deleted. Close this "
         u"window and press Update Device again to rebuild it."},
     {1736, u"\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity."},
-    {1737, u"The update tool (process %1) is still running; it can be started again once it has ended."},
+    {1737, u"The update tool (process %1) is still running."},
 };
 
 std::vector<QString> buildDefaults()

@@ -1,5 +1,6 @@
 // veltrano-cli ping and update, run as a technician's script runs them: the built tool in its
 // own process. Echoes go to loopback only; the update tool is a stand-in script.
+#include "support/PrivateNetwork.h"
 #include "support/ProjectFixture.h"
 #include "support/RunProgram.h"
 
@@ -45,6 +46,7 @@ private slots:
     void toolStatusIsPassedThrough_data();
     void toolStatusIsPassedThrough();
     void anotherUsersLeftoverSemaphoreIsNoCrash();
+    void systemPingEndsWithoutAWarning();
 };
 
 namespace {
@@ -264,6 +266,24 @@ void TestCliUpdate::anotherUsersLeftoverSemaphoreIsNoCrash()
     ::unlink(planted.constData());
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
+}
+
+void TestCliUpdate::systemPingEndsWithoutAWarning()
+{
+    // A desktop user (nobody) pings through the system's ping program; loopback here, in a
+    // network of the test's own, ignores echoes, so ping still waits when the command ends.
+    if (::geteuid() != 0)
+        QSKIP("needs root, for a network of its own and to run veltrano-cli as another user");
+    testsupport::PrivateNetwork network;
+    if (!network.isReady())
+        QSKIP(qPrintable(network.failure()));
+    QVERIFY(network.setSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
+    const Result r = testsupport::runProgram(QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+            QStringLiteral(VELTRANO_CLI), QStringLiteral("ping"), QStringLiteral("127.0.0.1")});
+    QCOMPARE(r.out, QStringLiteral("Device Not Found!\n"));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliUpdate)
