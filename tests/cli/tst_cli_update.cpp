@@ -1,6 +1,6 @@
 // veltrano-cli ping and update, run as a technician's script runs them: the built tool in its
 // own process. Echoes go to loopback only; the update tool is a stand-in script.
-#include "support/PrivateNetwork.h"
+#include "CliWithTool.h"
 #include "support/ProjectFixture.h"
 #include "support/RunProgram.h"
 
@@ -9,10 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,30 +41,7 @@ private slots:
     void updateWrongUse();
     void toolStatusIsPassedThrough_data();
     void toolStatusIsPassedThrough();
-    void anotherUsersLeftoverSemaphoreIsNoCrash();
-    void systemPingEndsWithoutAWarning();
 };
-
-namespace {
-
-// A copy of veltrano-cli in a folder of its own, a project beside it, and a stand-in update
-// tool with the given body.
-struct CliWithTool
-{
-    explicit CliWithTool(const QByteArray &toolBody)
-    {
-        QFile::copy(QStringLiteral(VELTRANO_CLI), cli);
-        QDir().mkpath(project + QStringLiteral("/bin"));
-        const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"), "#!/bin/sh\n" + toolBody);
-        QFile::setPermissions(
-            tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    }
-    testsupport::TempExeDir dir;
-    const QString cli = dir.filePath(QStringLiteral("veltrano-cli"));
-    const QString project = dir.filePath(QStringLiteral("PROJECTS/P"));
-};
-
-} // namespace
 
 void TestCliUpdate::pingFindsLoopback()
 {
@@ -227,7 +200,7 @@ void TestCliUpdate::toolStatusIsPassedThrough()
     QFETCH(QByteArray, body);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
-    const CliWithTool setup(body);
+    const testsupport::CliWithTool setup(QStringLiteral(VELTRANO_CLI), body);
     const Result r = runCli({QStringLiteral("update"), setup.project, QStringLiteral("--address"),
                                 QStringLiteral("127.0.0.1"), QStringLiteral("--skip-ping")},
         setup.cli);
@@ -236,54 +209,6 @@ void TestCliUpdate::toolStatusIsPassedThrough()
         QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
     else
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
-}
-
-void TestCliUpdate::anotherUsersLeftoverSemaphoreIsNoCrash()
-{
-    // Another user (here root) leaves an empty, world-writable file under the semaphore's
-    // name of the user who updates (nobody), in the shared, sticky /dev/shm.
-    if (::geteuid() != 0)
-        QSKIP("needs root, to plant a file as one user and run the update as another");
-    const uid_t other = 65534;
-    CliWithTool setup("exit 0\n");
-    for (QString folder = setup.project + QStringLiteral("/bin"); folder.startsWith(QDir::tempPath() + u'/');
-         folder = QFileInfo(folder).path()) {
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), other, other) == 0);
-        QFile::setPermissions(folder, QFile::Permissions(0x7755));
-    }
-    QFile::setPermissions(setup.cli, QFile::Permissions(0x7755));
-    const QByteArray planted = "/dev/shm/sem.HandleCed." + QByteArray::number(other);
-    ::unlink(planted.constData());
-    const mode_t mask = ::umask(0);
-    const int fd = ::open(planted.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-    ::umask(mask);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    const QStringList asOther {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-        QStringLiteral("--clear-groups"), setup.cli, QStringLiteral("update"), setup.project,
-        QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--skip-ping")};
-    const Result r = testsupport::runProgram(QStringLiteral("setpriv"), asOther);
-    ::unlink(planted.constData());
-    QCOMPARE(r.exitCode, 0);
-    QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
-}
-
-void TestCliUpdate::systemPingEndsWithoutAWarning()
-{
-    // A desktop user (nobody) pings through the system's ping program; loopback here, in a
-    // network of the test's own, ignores echoes, so ping still waits when the command ends.
-    if (::geteuid() != 0)
-        QSKIP("needs root, for a network of its own and to run veltrano-cli as another user");
-    testsupport::PrivateNetwork network;
-    if (!network.isReady())
-        QSKIP(qPrintable(network.failure()));
-    QVERIFY(network.setSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
-    const Result r = testsupport::runProgram(QStringLiteral("setpriv"),
-        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-            QStringLiteral(VELTRANO_CLI), QStringLiteral("ping"), QStringLiteral("127.0.0.1")});
-    QCOMPARE(r.out, QStringLiteral("Device Not Found!\n"));
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliUpdate)
