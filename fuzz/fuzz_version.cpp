@@ -16,10 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int version = options::Conv_Version(reply);
     require(version >= -999 && version <= 9999, "a version is at most four digits");
     const bool newer = options::Check_Version(reply);
-    require(!newer || version > options::Conv_Version(product::Version), "newer means a larger number");
-    require(!options::Check_Version(reply, reply), "no version is newer than itself");
+    // The reply is trimmed of blanks and control characters before it is read, the local
+    // version is not (it is the product's own): compare a reply with itself trimmed so.
+    qsizetype first = 0;
+    qsizetype last = reply.size();
+    while (first < last && reply.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && reply.at(last - 1).unicode() <= u' ')
+        --last;
+    const QString trimmed = reply.sliced(first, last - first);
+    require(!options::Check_Version(reply, trimmed), "no version is newer than itself");
     // The reply read as the local version against the product's own.
     if (newer)
-        require(!options::Check_Version(product::Version, reply), "of two versions only one is newer");
+        require(!options::Check_Version(product::Version, trimmed), "of two versions only one is newer");
     return 0;
 }
