@@ -20,12 +20,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -78,17 +81,25 @@ public:
     Pacer(const Pacer &) = delete;
     Pacer &operator=(const Pacer &) = delete;
 
-    // Waits at most ms on the semaphore, measured on the monotonic clock.
-    void pause(int ms)
+    // Waits at most ms on the semaphore, measured on the monotonic clock. With ended, the wait
+    // also stops once ended() holds, looked at every PauseSliceMs.
+    void pause(int ms, const std::function<bool()> &ended = {})
     {
         if (!m_semaphore)
             return platform::clock().sleep(ms);
-        timespec deadline {};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_nsec += long(ms) * 1000000L;
-        deadline.tv_sec += deadline.tv_nsec / 1000000000L;
-        deadline.tv_nsec %= 1000000000L;
-        while (sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
+        const timespec deadline = later(ms);
+        for (;;) {
+            timespec slice = ended ? later(std::min(ms, PauseSliceMs)) : deadline;
+            if (std::pair(slice.tv_sec, slice.tv_nsec) > std::pair(deadline.tv_sec, deadline.tv_nsec))
+                slice = deadline;
+            int got = 0;
+            while ((got = sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &slice)) != 0 && errno == EINTR) { }
+            if (got == 0 || (ended && ended()))
+                return;
+            const timespec now = later(0);
+            if (std::pair(now.tv_sec, now.tv_nsec) >= std::pair(deadline.tv_sec, deadline.tv_nsec))
+                return;
+        }
     }
 
     // Drops the posts counted so far.
@@ -98,6 +109,16 @@ public:
     }
 
 private:
+    static timespec later(int ms)
+    {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        t.tv_nsec += long(ms) * 1000000L;
+        t.tv_sec += t.tv_nsec / 1000000000L;
+        t.tv_nsec %= 1000000000L;
+        return t;
+    }
+
     sem_t *create() const
     {
         sem_t *const semaphore = sem_open(m_name.constData(), O_CREAT | O_EXCL, 0600, 0);
@@ -127,6 +148,17 @@ public:
     Child &operator=(const Child &) = delete;
 
     pid_t pid() const { return m_pid; }
+
+    // Whether it has ended, without reaping it.
+    bool hasEnded() const
+    {
+        if (m_pidfd >= 0) {
+            pollfd ready {m_pidfd, POLLIN, 0};
+            return ::poll(&ready, 1, 0) > 0;
+        }
+        siginfo_t info {};
+        return ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+    }
 
     // How it ended, or nothing while it runs; with wait, blocks until it has ended.
     std::optional<platform::ProgramStatus> end(bool wait)
@@ -303,7 +335,7 @@ platform::ProgramStatus Start_Program(
                     leftRunning().emplace(pid, std::move(child));
                     return {platform::ProgramStatus::State::Running, pid, 0};
                 }
-                pacer.pause(ProgramPauseMs);
+                pacer.pause(ProgramPauseMs, [&child] { return child->hasEnded(); });
                 if (blocker.active())
                     QCoreApplication::processEvents();
             }

@@ -15,8 +15,10 @@ namespace app {
 
 // After this long the runner returns and the program goes on by itself.
 inline constexpr std::uint32_t ProgramTimeLimitMs = 150000;
-// Each pause of the wait lasts at most this long.
+// Each pause of the wait lasts at most this long; the program's end is looked at within a
+// pause every PauseSliceMs, so it is noticed soon without a thread watching it.
 inline constexpr int ProgramPauseMs = 10;
+inline constexpr int PauseSliceMs = 2;
 // The name of the semaphore that paces the pauses, "/HandleCed.<uid>": another process of
 // the same user may post it, which cuts one pause short. It exists while a call waits, made
 // by that call with mode 0600; when it cannot be made, the pauses are plain sleeps.
