@@ -12,18 +12,23 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -51,28 +56,51 @@ QString spawnRefusal(int error)
     }
 }
 
-// The named semaphore of one call. A stale one, left by a run that crashed perhaps with
-// posts still counted, is removed first: a count left over would end every pause at once.
-// Without a semaphore (the system refuses one) the pauses are plain sleeps.
+// The semaphore of one call, this user's alone: created afresh (O_EXCL) with mode 0600 under a
+// name that carries the user id, so no other user can post it or have planted it. One of
+// ours left by a run that crashed, perhaps with posts still counted, is removed first; one
+// that cannot be removed (another user made it under our name) or a system that refuses a
+// semaphore leaves plain sleeps.
 class Pacer
 {
 public:
     Pacer()
+        : m_name(programPacerName())
     {
-        sem_unlink(ProgramPacerName);
-        m_semaphore = sem_open(ProgramPacerName, O_CREAT, 0600, 0);
-        if (m_semaphore == SEM_FAILED)
-            m_semaphore = nullptr;
+        m_semaphore = create();
+        if (!m_semaphore && errno == EEXIST && sem_unlink(m_name.constData()) == 0)
+            m_semaphore = create();
     }
     ~Pacer()
     {
         if (m_semaphore) {
             sem_close(m_semaphore);
-            sem_unlink(ProgramPacerName);
+            sem_unlink(m_name.constData());
         }
     }
     Pacer(const Pacer &) = delete;
     Pacer &operator=(const Pacer &) = delete;
+
+    // Waits at most ms on the semaphore, measured on the monotonic clock. With ended, the wait
+    // also stops once ended() holds, looked at every PauseSliceMs.
+    void pause(int ms, const std::function<bool()> &ended = {})
+    {
+        if (!m_semaphore)
+            return platform::clock().sleep(ms);
+        const timespec deadline = later(ms);
+        for (;;) {
+            timespec slice = ended ? later(std::min(ms, PauseSliceMs)) : deadline;
+            if (std::pair(slice.tv_sec, slice.tv_nsec) > std::pair(deadline.tv_sec, deadline.tv_nsec))
+                slice = deadline;
+            int got = 0;
+            while ((got = sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &slice)) != 0 && errno == EINTR) { }
+            if (got == 0 || (ended && ended()))
+                return;
+            const timespec now = later(0);
+            if (std::pair(now.tv_sec, now.tv_nsec) >= std::pair(deadline.tv_sec, deadline.tv_nsec))
+                return;
+        }
+    }
 
     // Drops the posts counted so far.
     void reset()
@@ -80,76 +108,93 @@ public:
         while (m_semaphore && sem_trywait(m_semaphore) == 0) { }
     }
 
-    // Waits at most ms on the semaphore, measured on the monotonic clock.
-    void pause(int ms)
+private:
+    static timespec later(int ms)
     {
-        if (!m_semaphore)
-            return platform::clock().sleep(ms);
-        timespec deadline {};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_nsec += long(ms) * 1000000L;
-        deadline.tv_sec += deadline.tv_nsec / 1000000000L;
-        deadline.tv_nsec %= 1000000000L;
-        while (sem_clockwait(m_semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        t.tv_nsec += long(ms) * 1000000L;
+        t.tv_sec += t.tv_nsec / 1000000000L;
+        t.tv_nsec %= 1000000000L;
+        return t;
     }
 
-    sem_t *semaphore() const { return m_semaphore; }
+    sem_t *create() const
+    {
+        sem_t *const semaphore = sem_open(m_name.constData(), O_CREAT | O_EXCL, 0600, 0);
+        return semaphore == SEM_FAILED ? nullptr : semaphore;
+    }
 
-private:
+    QByteArray m_name;
     sem_t *m_semaphore = nullptr;
 };
 
-// Learns the child's end from the system: a thread waits for it (and so reaps it) and posts
-// the semaphore, which ends the pause under way. When the runner gives up at its time limit
-// the thread stays behind to reap the child whenever it ends, posting nothing then.
-class ExitWatcher
+// A started program, held by a process file descriptor where the system has them: its end
+// is seen by poll() without reaping it, and waited for without a thread. Reaped once it has
+// ended; without a pidfd, waitid() with WNOHANG looks instead.
+class Child
 {
 public:
-    ExitWatcher(pid_t child, sem_t *wake)
-        : m_shared(std::make_shared<Shared>())
+    explicit Child(pid_t pid)
+        : m_pid(pid)
+        , m_pidfd(int(::syscall(SYS_pidfd_open, pid, 0)))
+    { }
+    ~Child()
     {
-        m_shared->wake = wake;
-        m_thread = std::thread([shared = m_shared, child] {
-            siginfo_t info {};
-            while (waitid(P_PID, id_t(child), &info, WEXITED) != 0 && errno == EINTR) { }
-            std::lock_guard lock(shared->mutex);
-            shared->exited = true;
-            if (shared->wake)
-                sem_post(shared->wake);
-        });
+        if (m_pidfd >= 0)
+            ::close(m_pidfd);
     }
-    ~ExitWatcher()
-    {
-        bool exited = false;
-        {
-            std::lock_guard lock(m_shared->mutex);
-            m_shared->wake = nullptr;
-            exited = m_shared->exited;
-        }
-        if (exited)
-            m_thread.join();
-        else
-            m_thread.detach();
-    }
-    ExitWatcher(const ExitWatcher &) = delete;
-    ExitWatcher &operator=(const ExitWatcher &) = delete;
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
 
-    bool exited() const
+    pid_t pid() const { return m_pid; }
+
+    // Whether it has ended, without reaping it.
+    bool hasEnded() const
     {
-        std::lock_guard lock(m_shared->mutex);
-        return m_shared->exited;
+        if (m_pidfd >= 0) {
+            pollfd ready {m_pidfd, POLLIN, 0};
+            return ::poll(&ready, 1, 0) > 0;
+        }
+        siginfo_t info {};
+        return ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+    }
+
+    // How it ended, or nothing while it runs; with wait, blocks until it has ended.
+    std::optional<platform::ProgramStatus> end(bool wait)
+    {
+        using State = platform::ProgramStatus::State;
+        if (m_pidfd >= 0) {
+            pollfd ready {m_pidfd, POLLIN, 0};
+            int got = 0;
+            while ((got = ::poll(&ready, 1, wait ? -1 : 0)) < 0 && errno == EINTR) { }
+            if (got == 0)
+                return std::nullopt;
+        }
+        siginfo_t info {};
+        while (::waitid(P_PID, id_t(m_pid), &info, WEXITED | (wait ? 0 : WNOHANG)) != 0) {
+            // Reaped by someone else: how it ended is lost, which is no success.
+            if (errno != EINTR)
+                return platform::ProgramStatus {State::Exited, m_pid, -1};
+        }
+        if (info.si_pid == 0)
+            return std::nullopt;
+        if (info.si_code == CLD_EXITED)
+            return platform::ProgramStatus {State::Exited, m_pid, info.si_status};
+        return platform::ProgramStatus {State::Signalled, m_pid, info.si_status};
     }
 
 private:
-    struct Shared
-    {
-        std::mutex mutex;
-        bool exited = false;
-        sem_t *wake = nullptr;
-    };
-    std::shared_ptr<Shared> m_shared;
-    std::thread m_thread;
+    pid_t m_pid;
+    int m_pidfd;
 };
+
+// The programs that outlived the time limit, until someone follows them to their end.
+std::map<qint64, std::unique_ptr<Child>> &leftRunning()
+{
+    static std::map<qint64, std::unique_ptr<Child>> children;
+    return children;
+}
 
 // While installed, drops what the user does in any window of the application; painting,
 // timers and the window system's own messages go on.
@@ -261,7 +306,7 @@ Launch planLaunch(const QString &program, const QStringList &arguments)
     return {QStringList {program} + arguments, {}};
 }
 
-void Start_Program(
+platform::ProgramStatus Start_Program(
     const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo, const std::function<void()> &onStarted)
 {
     QString refusal;
@@ -269,26 +314,28 @@ void Start_Program(
         Pacer pacer;
         const Launch launch = planLaunch(NomeSW, Parameter);
         refusal = launch.refusal;
-        pid_t child = -1;
+        pid_t pid = -1;
         if (refusal.isEmpty()) {
-            if (const int error = spawn(launch.argv, tipo != 0, child))
+            if (const int error = spawn(launch.argv, tipo != 0, pid))
                 refusal = spawnRefusal(error);
         }
         pacer.reset();
         if (refusal.isEmpty()) {
-            ExitWatcher watcher(child, pacer.semaphore());
+            auto child = std::make_unique<Child>(pid);
             InputBlocker blocker;
             if (onStarted)
                 onStarted();
             const std::uint32_t start = platform::clock().tickCount();
             for (;;) {
-                if (watcher.exited()) {
+                if (const std::optional<platform::ProgramStatus> end = child->end(false)) {
                     pacer.pause(ProgramPauseMs);
-                    return;
+                    return *end;
                 }
-                if (std::uint32_t(platform::clock().tickCount() - start) >= ProgramTimeLimitMs)
-                    return;
-                pacer.pause(ProgramPauseMs);
+                if (std::uint32_t(platform::clock().tickCount() - start) >= ProgramTimeLimitMs) {
+                    leftRunning().emplace(pid, std::move(child));
+                    return {platform::ProgramStatus::State::Running, pid, 0};
+                }
+                pacer.pause(ProgramPauseMs, [&child] { return child->hasEnded(); });
                 if (blocker.active())
                     QCoreApplication::processEvents();
             }
@@ -297,12 +344,35 @@ void Start_Program(
     // Reported after the semaphore is gone: the error box waits for the user.
     platform::messages().showGeneralError(
         QStringLiteral("Cannot start \"%1\": %2.").arg(QDir::toNativeSeparators(NomeSW), refusal));
+    return {};
 }
 
-void ProgramStarter::run(
+platform::ProgramStatus followProgram(qint64 pid, bool wait)
+{
+    const auto it = leftRunning().find(pid);
+    if (it == leftRunning().end())
+        return {};
+    const std::optional<platform::ProgramStatus> end = it->second->end(wait);
+    if (!end)
+        return {platform::ProgramStatus::State::Running, pid, 0};
+    leftRunning().erase(it);
+    return *end;
+}
+
+QByteArray programPacerName()
+{
+    return "/HandleCed." + QByteArray::number(::getuid());
+}
+
+platform::ProgramStatus ProgramStarter::run(
     const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted)
 {
-    Start_Program(program, arguments, hidden ? 1 : 0, onStarted);
+    return Start_Program(program, arguments, hidden ? 1 : 0, onStarted);
+}
+
+platform::ProgramStatus ProgramStarter::follow(qint64 pid, bool wait)
+{
+    return followProgram(pid, wait);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 
 #include "platform/ProgramRunner.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +15,14 @@ namespace app {
 
 // After this long the runner returns and the program goes on by itself.
 inline constexpr std::uint32_t ProgramTimeLimitMs = 150000;
-// Each pause of the wait lasts at most this long.
+// Each pause of the wait lasts at most this long; the program's end is looked at within a
+// pause every PauseSliceMs, so it is noticed soon without a thread watching it.
 inline constexpr int ProgramPauseMs = 10;
-// The named semaphore that paces the pauses: another process may post it, which cuts one
-// pause short. It exists while a call waits.
-inline constexpr char ProgramPacerName[] = "/HandleCed";
+inline constexpr int PauseSliceMs = 2;
+// The name of the semaphore that paces the pauses, "/HandleCed.<uid>": another process of
+// the same user may post it, which cuts one pause short. It exists while a call waits, made
+// by that call with mode 0600; when it cannot be made, the pauses are plain sleeps.
+QByteArray programPacerName();
 
 // How a program is to be started: the argument vector for the system (its first element is
 // the file executed), or why it cannot be started.
@@ -38,20 +42,25 @@ Launch planLaunch(const QString &program, const QStringList &arguments);
 // installed clock; it never stops the program. tipo other than 0 gives the program no
 // terminal output: its standard input, output and error are /dev/null. A program that
 // cannot be started is reported through the general error report, naming it and the
-// reason; the caller learns nothing either way, but onStarted runs once the program has
-// started, before the wait.
+// reason; onStarted runs once the program has started, before the wait. Returns how the
+// program ended, or Running with its pid: followProgram then learns its end.
 //
 // While it waits, the events of the calling thread are processed after each pause, so the
 // windows keep painting, but what the user does (keys, mouse, closing a window) is dropped.
-void Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
+platform::ProgramStatus Start_Program(const QString &NomeSW, const QStringList &Parameter, std::uint8_t tipo,
     const std::function<void()> &onStarted = {});
+
+// A program that Start_Program left running: Running while it runs, or how it ended (it is
+// reaped then, once); with wait, blocks until it has ended. Any other pid is NotStarted.
+platform::ProgramStatus followProgram(qint64 pid, bool wait);
 
 // The runner that the GUI and veltrano-cli install: Start_Program, hidden meaning tipo 1.
 class ProgramStarter : public platform::ProgramRunner
 {
 public:
-    void run(
+    platform::ProgramStatus run(
         const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted) override;
+    platform::ProgramStatus follow(qint64 pid, bool wait) override;
 };
 
 } // namespace app

@@ -10,12 +10,9 @@ QString deviceLine(const boottcp::FoundDevice &device)
     name.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
     return QStringLiteral("%1  \"%2\"  vendor %3, device type %4, product code %5, revision %6, serial number %7, "
                           "state %8")
-        .arg(platform::ipv4Text(device.address), name)
-        .arg(id.vendorId)
-        .arg(id.deviceType)
-        .arg(id.productCode)
-        .arg(id.revision(), id.serialHex())
-        .arg(id.state);
+        // One pass: a name holding "%3" is never taken for a place-holder.
+        .arg(platform::ipv4Text(device.address), name, QString::number(id.vendorId), QString::number(id.deviceType),
+            QString::number(id.productCode), id.revision(), id.serialHex(), QString::number(id.state));
 }
 
 QJsonObject deviceJson(const boottcp::FoundDevice &device)

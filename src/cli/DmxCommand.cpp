@@ -61,14 +61,13 @@ int importCsv(const QStringList &args, Streams io)
     const QList<dmxcsv::Row> &rows = std::get<QList<dmxcsv::Row>>(read);
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels = storedChannels(state);
     const int changed = dmxcsv::apply(rows, channels);
+    // Changes are reported only once they are written: a failed write throws before this line.
+    if (!dryRun)
+        dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
     io.out << shownFile << ": " << rows.size() << " rows, " << changed << (changed == 1 ? " channel " : " channels ")
-           << (dryRun ? "would change" : "changed");
-    if (dryRun) {
-        io.out << "; nothing written (--dry-run)\n";
-        return 0;
-    }
-    dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
-    io.out << "; wrote " << QDir::toNativeSeparators(state.DmxDefaultsFile) << '\n';
+           << (dryRun ? "would change; nothing written (--dry-run)\n" : "changed");
+    if (!dryRun)
+        io.out << "; wrote " << QDir::toNativeSeparators(state.DmxDefaultsFile) << '\n';
     return 0;
 }
 

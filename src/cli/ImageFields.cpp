@@ -1,9 +1,9 @@
 #include "cli/ImageFields.h"
 
 #include "platform/Errors.h"
+#include "platform/ReadFile.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace cli {
 
@@ -40,19 +40,16 @@ QList<ImageField> imageFields(const image::ImageContents &c)
 
 QByteArray readImageFile(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": %2").arg(shown, file.errorString()));
-    // One byte more than an image is enough to refuse a file of any other size.
-    const QByteArray bytes = file.read(qint64(image::ImageSize) + 1);
+    // Opened as the documents are: a FIFO or a device is refused, never waited on. One byte
+    // more than an image is enough to refuse a file of any other size.
+    qint64 size = 0;
+    const QByteArray bytes = platform::readFileHead(path, qint64(image::ImageSize), size);
     if (std::size_t(bytes.size()) != image::ImageSize) {
-        const qint64 size = std::max<qint64>(file.size(), bytes.size());
-        throw platform::Error(QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
-                                             "exactly %3 bytes long")
-                                  .arg(shown)
-                                  .arg(size)
-                                  .arg(image::ImageSize));
+        throw platform::Error(
+            QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
+                           "exactly %3 bytes long")
+                .arg(QDir::toNativeSeparators(path), QString::number(std::max<qint64>(size, bytes.size())),
+                    QString::number(image::ImageSize)));
     }
     return bytes;
 }

@@ -1,5 +1,6 @@
 // veltrano-cli update: Update Device from a script: the image written, the converter pinged
 // and the maker's update tool started, with the dialog's own code.
+#include "app/StartProgram.h"
 #include "app/UComon.h"
 #include "cli/Command.h"
 #include "cli/ProjectFolder.h"
@@ -8,16 +9,25 @@
 #include "lang/texts/BootTexts.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
+#include "platform/UdpExchange.h"
 #include "update/IpAddress.h"
 #include "update/PingProcedure.h"
 #include "update/ToolCommand.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <cstring>
+#include <optional>
 
 namespace cli {
 namespace {
 
 extern const Command Update;
+
+// The tool ran but did not end with status 0, or a signal ended it.
+constexpr int ToolFailed = 3;
 
 // The runner reports a tool it cannot start through the general error report; here that is
 // a line on standard error, and the command fails.
@@ -93,19 +103,23 @@ int run(const QStringList &args, Streams io)
         return usageError(Update, QStringLiteral("the project folder is missing"), io.err);
     if (!addressGiven || address.isEmpty())
         return usageError(Update, QStringLiteral("--address needs the converter's address"), io.err);
-    const boottcp::IpParts ip = boottcp::Valid_IP(address);
-    if (!ip.valid)
+    // The rule of discover (four numbers from 0 to 255), not the dialog's looser one: the
+    // tool gets the address in its plain form, never a text it might read otherwise.
+    const std::optional<platform::Ipv4Address> host = platform::parseIpv4(address);
+    if (!host)
         return usageError(Update, QStringLiteral("\"%1\" is not an IPv4 address").arg(address), io.err);
+    const QStringList plain = platform::ipv4Text(*host).split(u'.');
+    const std::array<QString, 4> octets {plain[0], plain[1], plain[2], plain[3]};
 
     // The tool and the firmware image are looked for where the configurator beside
-    // veltrano-cli looks for them.
-    const UComon state = projectState(projectDir, toolFolders());
+    // veltrano-cli looks for them. The images are named to the tool by absolute paths.
+    const UComon state = projectState(QFileInfo(projectDir).absoluteFilePath(), toolFolders());
     image::buildAndSaveImage(state.ParGenFile, state.DmxDefaultsFile, state.imagePath(), state.ProjectDir);
     io.out << "wrote " << QDir::toNativeSeparators(state.imagePath()) << '\n';
 
     const TextTable texts; // the English defaults
     if (!skipPing) {
-        const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(ip.parts));
+        const boottcp::PingResult result = boottcp::Ping_Device(boottcp::joinOctets(octets));
         io.out << texts.text(boottcp::verdictText(result.verdict)) << '\n';
         if (result.verdict != boottcp::PingVerdict::Found) {
             if (result.error.isEmpty())
@@ -116,7 +130,7 @@ int run(const QStringList &args, Streams io)
         }
     }
 
-    const boottcp::ToolCommand command = boottcp::toolCommand(state, ip.parts, options);
+    const boottcp::ToolCommand command = boottcp::toolCommand(state, octets, options);
     for (const QString &missing : boottcp::missingFiles(command))
         printError(io.err, Update.name, QStringLiteral("warning: \"%1\" not found").arg(missing));
     if (dryRun) {
@@ -133,9 +147,25 @@ int run(const QStringList &args, Streams io)
     io.err.flush();
     ReportingMessages messages(io.err);
     platform::installMessageService(&messages);
-    platform::programRunner().run(command.program, command.arguments, false);
+    platform::ProgramStatus status = platform::programRunner().run(command.program, command.arguments, false);
     platform::installMessageService(nullptr);
-    return messages.failed ? 1 : 0;
+    if (messages.failed || status.state == platform::ProgramStatus::State::NotStarted)
+        return 1;
+    if (status.state == platform::ProgramStatus::State::Running) {
+        printError(io.err, Update.name,
+            QStringLiteral("the update tool (process %1) is still running after %2 seconds; waiting for it to end")
+                .arg(QString::number(status.pid), QString::number(app::ProgramTimeLimitMs / 1000)));
+        io.err.flush();
+        status = platform::programRunner().follow(status.pid, true);
+    }
+    if (status.succeeded())
+        return 0;
+    printError(io.err, Update.name,
+        status.state == platform::ProgramStatus::State::Signalled
+            ? QStringLiteral("the update tool was ended by signal %1 (%2)")
+                  .arg(QString::number(status.code), QString::fromLocal8Bit(::strsignal(status.code)))
+            : QStringLiteral("the update tool failed: it exited with status %1").arg(status.code));
+    return ToolFailed;
 }
 
 const Command Update {
@@ -151,7 +181,8 @@ const Command Update {
     "  3. starts TCP_40213_Update.exe from the configurator's data folder with the address,\n"
     "     the boot port 2007, the four options (FW FR PW PR, or NO for each one cleared), the\n"
     "     firmware image MASTER/sim40213.sim of the data folder and the configuration image,\n"
-    "     and waits until it ends, at most 150 seconds. A Windows build of the tool runs\n"
+    "     and waits until it ends. After 150 seconds it says so on standard error, with the\n"
+    "     tool's process id, and goes on waiting. A Windows build of the tool runs\n"
     "     through wine. The data folder is the one 'veltrano-cli --version' names; an\n"
     "     installed copy takes the tool and the firmware image from the maker's folder when\n"
     "     the data folder has none of its own.\n"
@@ -166,10 +197,11 @@ const Command Update {
     "\n"
     "A missing firmware image is reported on standard error; the tool is started all the same.\n"
     "\n"
-    "Exit status: 0 the tool ran (or, with --dry-run, would run); 1 a malformed document, a\n"
-    "missing project folder, a failed write, a converter not found or a tool that cannot be\n"
-    "started (the reason on standard error); 2 wrong use, an address that is not an IPv4\n"
-    "address included.\n"
+    "Exit status: 0 the tool ended with status 0 (or, with --dry-run, would run); 1 a malformed\n"
+    "document, a missing project folder, a failed write, a converter not found or a tool that\n"
+    "cannot be started (the reason on standard error); 2 wrong use, an address that is not\n"
+    "four numbers from 0 to 255 included; 3 the tool ended with another status or was ended\n"
+    "by a signal (which, on standard error).\n"
     "\n"
     "Example:\n"
     "  veltrano-cli update PROJECTS/Stage1 --address 192.168.2.205 --no-read-firmware",

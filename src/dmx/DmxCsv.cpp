@@ -3,13 +3,14 @@
 #include "dmx/DmxValidation.h"
 #include "lang/ULanguage.h"
 #include "platform/Errors.h"
+#include "platform/ReadFile.h"
 #include "platform/WholeInteger.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace dmxcsv {
 namespace {
@@ -110,9 +111,26 @@ Failure failureOf(const RowRule &rule, const RowCheck &r)
     return f;
 }
 
+// Where the line that starts at start ends: its first CR or LF, or the end of the bytes.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype start)
+{
+    while (start < bytes.size() && bytes[start] != '\n' && bytes[start] != '\r')
+        ++start;
+    return start;
+}
+
+// Past the line end at end: CR LF, LF and CR each end one line, as splitLines reads them.
+qsizetype nextLine(QByteArrayView bytes, qsizetype end)
+{
+    return end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+}
+
 int lineAt(QByteArrayView bytes, qsizetype position)
 {
-    return int(bytes.first(position).count('\n')) + 1;
+    int line = 1;
+    for (qsizetype end = lineEnd(bytes, 0); end < position; end = lineEnd(bytes, nextLine(bytes, end)))
+        ++line;
+    return line;
 }
 
 // The line of the first byte that is not UTF-8, or 0 when all are.
@@ -120,14 +138,14 @@ int firstLineNotUtf8(QByteArrayView bytes)
 {
     int line = 1;
     for (qsizetype start = 0; start <= bytes.size(); ++line) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
+        const qsizetype end = lineEnd(bytes, start);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         (void)QString(decoder.decode(bytes.sliced(start, end - start)));
         if (decoder.hasError())
             return line;
-        start = end + 1;
+        if (end == bytes.size())
+            break;
+        start = nextLine(bytes, end);
     }
     return 0;
 }
@@ -323,18 +341,12 @@ Result parse(QByteArrayView bytes)
 
 Result readFile(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (QFileInfo(path).isDir())
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": it is a folder").arg(shown));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": %2").arg(shown, file.errorString()));
-    // A regular file says its size; a pipe is read only one byte past the limit.
-    if (file.size() > MaxFileSize)
-        return Failure {dmxdoc::TxtCsvTooLarge, 0, {QString::number(file.size()), QString::number(MaxFileSize)}};
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw platform::FileError(QStringLiteral("Cannot read \"%1\": %2").arg(shown, file.errorString()));
+    // Opened as the documents are: a FIFO or a device is refused, never waited on.
+    qint64 size = 0;
+    const QByteArray bytes = platform::readFileHead(path, MaxFileSize, size);
+    if (std::max<qint64>(size, bytes.size()) > MaxFileSize)
+        return Failure {dmxdoc::TxtCsvTooLarge, 0,
+            {QString::number(std::max<qint64>(size, bytes.size())), QString::number(MaxFileSize)}};
     return parse(bytes);
 }
 

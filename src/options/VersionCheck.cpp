@@ -2,7 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/UComon.h"
-#include "platform/Guard.h"
+#include "platform/GuardedConnect.h"
 #include "platform/WholeInteger.h"
 
 #include <QTimer>
@@ -124,7 +124,7 @@ AutomaticCheck::AutomaticCheck(const UComon &state, QTimer *timer, QObject *pare
     , m_timer(timer)
     , m_query(new VersionQuery(this))
 {
-    connect(m_timer, &QTimer::timeout, this, [this] { platform::runGuarded([this] { tick(); }); });
+    platform::connectGuarded(m_timer, &QTimer::timeout, this, [this] { tick(); });
     connect(m_query, &VersionQuery::finished, this, [this](bool newer) { apply(newer); });
 }
 

@@ -133,6 +133,9 @@ struct Lookup
 
 // One echo, from the host's text to the reply. It deletes itself once it has replied; the
 // client's destruction takes pending ones with it, unanswered.
+// How long a killed ping program is given to be reaped before its request goes.
+constexpr int PingReapMs = 1000;
+
 class EchoRequest : public QObject
 {
 public:
@@ -158,6 +161,13 @@ public:
             m_notifier->setEnabled(false);
         if (m_socket >= 0)
             ::close(m_socket);
+        // A ping still running when the client goes (the program ends) is stopped and reaped
+        // here: QProcess would otherwise be destroyed with it running, and say so.
+        if (m_ping && m_ping->state() != QProcess::NotRunning) {
+            m_ping->disconnect(this);
+            m_ping->kill();
+            m_ping->waitForFinished(PingReapMs);
+        }
     }
 
     void start(const QString &hostText)

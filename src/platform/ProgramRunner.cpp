@@ -11,11 +11,13 @@ namespace {
 class NoRunner : public ProgramRunner
 {
 public:
-    void run(const QString &program, const QStringList &, bool, const StartedHandler &) override
+    ProgramStatus run(const QString &program, const QStringList &, bool, const StartedHandler &) override
     {
         messages().showGeneralError(QStringLiteral("Cannot start \"%1\": this build cannot start other programs.")
                                         .arg(QDir::toNativeSeparators(program)));
+        return {};
     }
+    ProgramStatus follow(qint64, bool) override { return {}; }
 };
 
 detail::ServiceSlot<ProgramRunner, NoRunner> &slot()

@@ -35,8 +35,8 @@ struct Descriptor
     }
 };
 
-// The descriptor of path, open for reading, when it is a regular file of at most limit bytes;
-// size gets its size.
+// The descriptor of path, open for reading, when it is a regular file of at most limit bytes
+// (of any size with a negative limit); size gets its size.
 int openRegularFile(const QString &path, qint64 limit, qint64 &size)
 {
     // Non-blocking, so that a FIFO swapped in after any check cannot hold the open.
@@ -52,7 +52,7 @@ int openRegularFile(const QString &path, qint64 limit, qint64 &size)
         fail(path, QStringLiteral("it is a folder"));
     if (!S_ISREG(status.st_mode))
         fail(path, QStringLiteral("not a regular file"));
-    if (status.st_size > limit)
+    if (limit >= 0 && status.st_size > limit)
         tooLarge(path, limit);
     size = status.st_size;
     return std::exchange(file.fd, -1);
@@ -100,6 +100,21 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
     }
     if (used > limit)
         tooLarge(path, limit);
+    bytes.truncate(used);
+    return bytes;
+}
+
+QByteArray readFileHead(const QString &path, qint64 limit, qint64 &size)
+{
+    const Descriptor file {openRegularFile(path, -1, size)};
+    QByteArray bytes(qsizetype(limit) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const qsizetype got = readSome(file.fd, bytes.data() + used, bytes.size() - used, path);
+        if (got == 0)
+            break;
+        used += got;
+    }
     bytes.truncate(used);
     return bytes;
 }

@@ -20,6 +20,11 @@ QByteArray readWholeFile(const QString &path, qint64 limit);
 // order: a reader that needs no more than a line at a time keeps no buffer the size of the file.
 void readFileInPieces(const QString &path, qint64 limit, const std::function<void(QByteArrayView)> &consume);
 
+// Opens the file as readWholeFile does but reads at most limit + 1 bytes, for a caller that
+// words a file of the wrong size itself; size gets the size the system gives. Throws
+// FileError when it cannot be opened or is not a regular file.
+QByteArray readFileHead(const QString &path, qint64 limit, qint64 &size);
+
 // "4 MiB"
 QString sizeText(qint64 bytes);
 

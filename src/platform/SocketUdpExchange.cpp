@@ -22,8 +22,12 @@ namespace {
 
 // Larger than any UDP payload, so no datagram is ever cut.
 constexpr int ReceiveBufferSize = 65536;
-// Datagrams and errors read in one round; the notifier calls again for more.
-constexpr int ReadsPerRound = 64;
+// Datagrams and errors read in one round; the notifier calls again for more. A round of
+// replies takes well under a millisecond to parse, so a flood is drained between paints.
+constexpr int ReadsPerRound = 1024;
+// What the kernel may queue for us while we are busy: a broadcast can bring thousands of
+// answers at once (about a kilobyte of the buffer each), and a dropped one may be the device.
+constexpr int SocketQueueBytes = 4 * 1024 * 1024;
 
 QString systemError(int error)
 {
@@ -189,6 +193,9 @@ private:
         ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
         ::setsockopt(m_socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
         ::setsockopt(m_socket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+        // Past net.core.rmem_max where allowed (CAP_NET_ADMIN), else as much as it allows.
+        if (::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUFFORCE, &SocketQueueBytes, sizeof SocketQueueBytes) != 0)
+            ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &SocketQueueBytes, sizeof SocketQueueBytes);
 
         sockaddr_in local = socketAddress(INADDR_ANY, m_query.port);
         if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&local), sizeof local) == 0)

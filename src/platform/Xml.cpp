@@ -113,10 +113,9 @@ bool isWhitespaceText(const Node &n)
 {
     const QString where = sourceName.isEmpty() ? QStringLiteral("XML document")
                                                : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(sourceName));
-    throw platform::XmlError(QStringLiteral("%1 is not valid: %2 (line %3, column %4)")
-                                 .arg(where, message)
-                                 .arg(reader.lineNumber())
-                                 .arg(reader.columnNumber()));
+    throw platform::XmlError(
+        QStringLiteral("%1 is not valid: %2 (line %3, column %4)")
+            .arg(where, message, QString::number(reader.lineNumber()), QString::number(reader.columnNumber())));
 }
 
 // Element and attribute names repeat row after row: one shared copy of each.

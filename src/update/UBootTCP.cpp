@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -47,6 +48,9 @@ constexpr int BandWidth = ClientWidth - 32;
 constexpr QRect FindGeometry(35, 189, 110, 28);
 constexpr QPoint IdentityPos(151, 181);
 constexpr QSize IdentitySize(ClientWidth - 151 - 8, 32);
+
+// How often the dialog looks whether an update tool left running has ended.
+constexpr int ToolWatchMs = 250;
 
 QCheckBox *makeOption(QWidget *parent, const char *name, QPoint pos)
 {
@@ -111,6 +115,9 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     look::onClicked(Btn_Next, this, [this] { Btn_NextClick(); });
     look::onClicked(Btn_Cancel, this, [this] { reject(); });
     look::onClicked(Btn_Update, this, [this] { Btn_UpdateClick(); });
+    m_toolWatch = new QTimer(this);
+    m_toolWatch->setInterval(ToolWatchMs);
+    platform::connectGuarded(m_toolWatch, &QTimer::timeout, this, [this] { Follow_Tool(); });
 
     const auto &box = m_address->boxes();
     QWidget *const order[] = {box[0], box[1], box[2], box[3], Btn_Ping, Btn_Find, Btn_Cancel, Btn_Next, CB_Firmware,
@@ -196,7 +203,7 @@ void TFBootTCP::Set_Lang()
     const QString commandLine = s.text(TxtCommandLineOf).arg(QString::fromUtf16(ToolName));
     look::setFittedText(L_Command_Line, commandLine, BandWidth);
     E_Command_Line->setAccessibleName(commandLine);
-    look::setFittedText(L_Tool_Running, s.text(TxtWaitingForTool), BandWidth);
+    showToolState();
     if (Btn_Update->isVisible())
         showCommandLine();
 }
@@ -246,7 +253,7 @@ void TFBootTCP::showPage(int page)
              L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, L_Command_Line, E_Command_Line, Btn_Update})
         w->setVisible(!first);
     L_Missing_Files->hide();
-    L_Tool_Running->hide();
+    showToolState();
 
     const int height = first ? Page1ClientHeight : Page2ClientHeight;
     setFixedSize(ClientWidth, height);
@@ -345,6 +352,8 @@ void TFBootTCP::showCommandLine()
 
 void TFBootTCP::Btn_UpdateClick()
 {
+    if (m_toolPid >= 0)
+        return;
     showCommandLine();
     const ToolCommand c = command();
     // The image was written when the dialog opened; without it the tool has no configuration
@@ -353,11 +362,36 @@ void TFBootTCP::Btn_UpdateClick()
         platform::messages().showError(m_state.text(TxtImageGone).arg(c.configurationImage));
         return;
     }
+    platform::ProgramStatus status;
     {
         // Shown only once the tool runs: a tool that cannot start is reported with nothing
         // busy behind the report.
         std::optional<ToolRunningNotice> notice;
-        platform::programRunner().run(c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
+        status = platform::programRunner().run(c.program, c.arguments, false, [&] { notice.emplace(L_Tool_Running); });
     }
+    if (status.state == platform::ProgramStatus::State::Running) {
+        m_toolPid = status.pid;
+        m_toolWatch->start();
+    }
+    showToolState();
     showCommandLine();
+}
+
+void TFBootTCP::Follow_Tool()
+{
+    if (m_toolPid >= 0
+        && platform::programRunner().follow(m_toolPid, false).state == platform::ProgramStatus::State::Running)
+        return;
+    m_toolPid = -1;
+    m_toolWatch->stop();
+    showToolState();
+}
+
+void TFBootTCP::showToolState()
+{
+    const bool running = m_toolPid >= 0;
+    Btn_Update->setEnabled(!running);
+    look::setFittedText(L_Tool_Running,
+        running ? m_state.text(TxtToolStillRunning).arg(m_toolPid) : m_state.text(TxtWaitingForTool), BandWidth);
+    L_Tool_Running->setVisible(running && Btn_Update->isVisibleTo(this));
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class TFFindDevice;
 struct UComon;
 
@@ -57,6 +58,9 @@ private:
     void showPage(int page);
     // The command line and the missing files on page 2, for the options as they stand.
     void showCommandLine();
+    // Execute and the waiting line for the update tool that outlived the runner's wait, if any.
+    void showToolState();
+    void Follow_Tool();
     std::array<QString, 4> octets() const;
     boottcp::UpdateOptions options() const;
 
@@ -70,6 +74,10 @@ private:
     IdentityLine m_identityLine = IdentityLine::Empty;
     platform::Ipv4Address m_identityHost = 0;
     boottcp::DiscoveryResult m_identity;
+    // The update tool that still runs after the runner stopped waiting for it: a second one
+    // must not write to the converter at the same time.
+    qint64 m_toolPid = -1;
+    QTimer *m_toolWatch = nullptr;
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;

@@ -34,12 +34,9 @@ QString details(const FoundDevice &d)
 {
     const Identity &id = d.identity;
     return QStringLiteral("%1\nvendor %2, device type %3, product code %4, revision %5, serial number %6, state %7")
-        .arg(id.productName)
-        .arg(id.vendorId)
-        .arg(id.deviceType)
-        .arg(id.productCode)
-        .arg(id.revision(), id.serialHex())
-        .arg(id.state);
+        // One pass: a name holding "%3" is never taken for a place-holder.
+        .arg(id.productName, QString::number(id.vendorId), QString::number(id.deviceType),
+            QString::number(id.productCode), id.revision(), id.serialHex(), QString::number(id.state));
 }
 
 } // namespace

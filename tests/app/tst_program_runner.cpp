@@ -50,11 +50,12 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        app::Start_Program(program, arguments, tipo);
+        m_status = app::Start_Program(program, arguments, tipo);
         return clock.elapsed();
     }
 
     testsupport::RecordedServices m_services;
+    platform::ProgramStatus m_status;
     std::unique_ptr<testsupport::TempExeDir> m_dir;
 };
 
@@ -85,17 +86,27 @@ void TestProgramRunner::returnsOnceTheProgramHasEnded_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("runsMs");
-    QTest::newRow("ends at once") << QByteArray("exit 0\n") << 0;
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("code");
+    const int exited = int(platform::ProgramStatus::State::Exited);
+    QTest::newRow("ends at once") << QByteArray("exit 0\n") << 0 << exited << 0;
     // Windows reads this exit code as "still running"; here the end comes from the system.
-    QTest::newRow("ends with code 259") << QByteArray("exit 259\n") << 0;
-    QTest::newRow("runs a while") << QByteArray("sleep 0.3\n") << 300;
+    QTest::newRow("ends with code 259") << QByteArray("exit 259\n") << 0 << exited << 259 % 256;
+    QTest::newRow("runs a while") << QByteArray("sleep 0.3\n") << 300 << exited << 0;
+    QTest::newRow("fails") << QByteArray("exit 7\n") << 0 << exited << 7;
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 0 << int(platform::ProgramStatus::State::Signalled)
+                             << int(SIGSEGV);
 }
 
 void TestProgramRunner::returnsOnceTheProgramHasEnded()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, runsMs);
+    QFETCH(int, state);
+    QFETCH(int, code);
     const qint64 took = timedRun(tool(QStringLiteral("tool"), body));
+    QCOMPARE(int(m_status.state), state);
+    QCOMPARE(m_status.code, code);
     // How soon exactly is for the benchmark; here: after the end, never near the limit.
     QVERIFY2(took >= runsMs, "returned before the program ended");
     QVERIFY2(took < runsMs + 2000, qPrintable(QStringLiteral("took %1 ms").arg(took)));
@@ -113,10 +124,19 @@ void TestProgramRunner::givesUpAtTheTimeLimitAndLeavesTheProgramRunning()
     // The start, then readings 50, 100 and 150 s after it.
     QCOMPARE(clock.readings, 4);
 
+    // It is left running, and its end can be followed.
+    QCOMPARE(m_status.state, platform::ProgramStatus::State::Running);
     QTRY_VERIFY(!linesOf(QStringLiteral("pid")).isEmpty());
     const pid_t pid = linesOf(QStringLiteral("pid")).first().toInt();
+    QCOMPARE(m_status.pid, qint64(pid));
     QCOMPARE(::kill(pid, 0), 0); // still running
+    QCOMPARE(app::followProgram(pid, false).state, platform::ProgramStatus::State::Running);
     ::kill(pid, SIGKILL);
+    const platform::ProgramStatus end = app::followProgram(pid, true);
+    QCOMPARE(end.state, platform::ProgramStatus::State::Signalled);
+    QCOMPARE(end.code, int(SIGKILL));
+    // Reaped once: nothing more to follow.
+    QCOMPARE(app::followProgram(pid, false).state, platform::ProgramStatus::State::NotStarted);
     QVERIFY(m_services.messages.boxes().isEmpty());
 }
 
@@ -196,7 +216,7 @@ void TestProgramRunner::hiddenProgramGetsNoTerminalOutput()
 void TestProgramRunner::staleSemaphoreCannotTurnTheWaitIntoABusyLoop()
 {
     // A crashed run left the semaphore with many posts counted.
-    sem_t *stale = sem_open(app::ProgramPacerName, O_CREAT, 0600, 0);
+    sem_t *stale = sem_open(app::programPacerName().constData(), O_CREAT, 0600, 0);
     QVERIFY(stale != SEM_FAILED);
     for (int i = 0; i < 5000; ++i)
         sem_post(stale);
@@ -207,7 +227,7 @@ void TestProgramRunner::staleSemaphoreCannotTurnTheWaitIntoABusyLoop()
     timedRun(tool(QStringLiteral("tool"), "sleep 0.2\n"));
     QVERIFY2(clock.readings < 100, qPrintable(QStringLiteral("%1 passes in 0.2 s").arg(clock.readings)));
     // It exists only while a call waits.
-    QCOMPARE(sem_open(app::ProgramPacerName, 0), SEM_FAILED);
+    QCOMPARE(sem_open(app::programPacerName().constData(), 0), SEM_FAILED);
 }
 
 void TestProgramRunner::windowsPaintButTakeNoInputWhileItWaits()

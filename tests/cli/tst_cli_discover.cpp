@@ -36,6 +36,8 @@ private slots:
     void wrongUse();
     void pingIdentifies_data();
     void pingIdentifies();
+    void namesWithPlaceHoldersShowAsSent_data();
+    void namesWithPlaceHoldersShowAsSent();
 };
 
 void TestCliDiscover::listsTheDeviceThatAnswers()
@@ -132,6 +134,27 @@ void TestCliDiscover::pingIdentifies()
         QSKIP(qPrintable(r.err));
     QCOMPARE(r.out, "Device Found!\n" + identity);
     QCOMPARE(r.exitCode, 0);
+}
+
+void TestCliDiscover::namesWithPlaceHoldersShowAsSent_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("%1 and %2") << QByteArray("%1 dimmer %2");
+    QTest::newRow("every field's number") << QByteArray("%3%4%5%6%7%8");
+    QTest::newRow("%9 and %99") << QByteArray("100%9 %99");
+    QTest::newRow("%L1") << QByteArray("%L1 x");
+}
+
+void TestCliDiscover::namesWithPlaceHoldersShowAsSent()
+{
+    QFETCH(QByteArray, name);
+    testsupport::IdentityFields identity;
+    identity.productName = name;
+    testsupport::ListIdentityResponder responder(Loopback, 0, identity);
+    QVERIFY2(responder.isReady(), qPrintable(responder.failure()));
+    const Result r = runCli({"discover", "--address", "127.0.0.1", "--port", QString::number(responder.port())});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QString(DeviceLine).replace(QStringLiteral("PX40213 EtherNet/IP DMX"), QString::fromLatin1(name)));
 }
 
 QTEST_GUILESS_MAIN(TestCliDiscover)

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 using Result = testsupport::ProgramResult;
@@ -70,6 +72,7 @@ private slots:
     void importKeepsMissingChannelsAndDryRunWritesNothing();
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
+    void importOnAFullDiskReportsNoChange();
     void wrongUse_data();
     void wrongUse();
     void diffEqualImages();
@@ -159,6 +162,28 @@ void TestCliDmx::refusedImportWritesNothing()
             .arg(QDir::toNativeSeparators(file), message));
     QCOMPARE(p.dmxDocument(), before);
     QCOMPARE(QDir(p.dir).entryList(QDir::Files), QStringList {"DMX_Default_Values.xml"}); // no temporary left
+}
+
+void TestCliDmx::importOnAFullDiskReportsNoChange()
+{
+    testsupport::SmallTmpfs disk(64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    testsupport::TempExeDir elsewhere;
+    const QString file = elsewhere.write(QStringLiteral("in.csv"), "1,200,a\n2,201,b\n");
+    const QString dir = disk.path() + QStringLiteral("/P");
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/bin")));
+    const QString dmxFile = dir + QStringLiteral("/DMX_Default_Values.xml");
+    dmxdoc::write(dmxFile, Channels {}, dir);
+    const QByteArray before = testsupport::readFile(dmxFile);
+    disk.fill();
+
+    const Result r = runCli({"dmx", "import", dir, file});
+    QCOMPARE(r.exitCode, 1);
+    // The error only: no "2 channels changed" before it.
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.contains(qt_error_string(ENOSPC)), qPrintable(r.err));
+    QCOMPARE(testsupport::readFile(dmxFile), before);
 }
 
 void TestCliDmx::wrongUse_data()

@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace imagetest;
 
@@ -62,6 +64,8 @@ private slots:
     void check_data();
     void check();
     void checkSaysWhenAFolderIsNoProject();
+    void namedFileThatIsAFifoIsRefused_data();
+    void namedFileThatIsAFifoIsRefused();
 };
 
 void TestCliImage::buildImageWritesWhatUpdateDeviceWrites()
@@ -533,6 +537,39 @@ void TestCliImage::checkSaysWhenAFolderIsNoProject()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QString());
     verifyPlainError(r, QStringLiteral("\"%1\" is not a project").arg(dir.path()));
+}
+
+void TestCliImage::namedFileThatIsAFifoIsRefused_data()
+{
+    // Every command that reads a file the user names; "FIFO" stands for a named pipe that no
+    // one writes to, "P" for a project.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("dmx import") << QStringList {"dmx", "import", "P", "FIFO"} << 1;
+    QTest::newRow("dmx import --dry-run") << QStringList {"dmx", "import", "P", "FIFO", "--dry-run"} << 1;
+    QTest::newRow("show-image") << QStringList {"show-image", "FIFO"} << 1;
+    QTest::newRow("show-image --json") << QStringList {"show-image", "FIFO", "--json"} << 1;
+    QTest::newRow("diff, image second") << QStringList {"diff", "P", "FIFO"} << 2;
+    QTest::newRow("diff, image first") << QStringList {"diff", "FIFO", "P"} << 2;
+    QTest::newRow("texts --language-file") << QStringList {"texts", "--language-file", "FIFO"} << 1;
+}
+
+void TestCliImage::namedFileThatIsAFifoIsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    ProjectFixture p;
+    p.writeParGenValues({});
+    p.writeLevels({});
+    const QString fifo = p.exeDir.filePath(QStringLiteral("named pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    args.replaceInStrings(QStringLiteral("FIFO"), fifo);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^P$")), p.state.ProjectDir);
+    // A wait on the pipe would end the run after 30 s.
+    const Result r = runCli(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(QStringLiteral("not a regular file")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(fifo), qPrintable(r.err));
 }
 
 QTEST_APPLESS_MAIN(TestCliImage)

@@ -1,8 +1,11 @@
 // veltrano-cli ping and update, run as a technician's script runs them: the built tool in its
 // own process. Echoes go to loopback only; the update tool is a stand-in script.
+#include "CliWithTool.h"
 #include "support/ProjectFixture.h"
 #include "support/RunProgram.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -36,6 +39,8 @@ private slots:
     void updateStartsTheToolBesideTheCli();
     void updateWrongUse_data();
     void updateWrongUse();
+    void toolStatusIsPassedThrough_data();
+    void toolStatusIsPassedThrough();
 };
 
 void TestCliUpdate::pingFindsLoopback()
@@ -140,7 +145,12 @@ void TestCliUpdate::updateStartsTheToolBesideTheCli()
     const QString tool = dir.write(QStringLiteral("TCP_40213_Update.exe"),
         "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"${0%/*}/args.txt\"\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    r = runCli(args, cli);
+    // A project named from its parent folder, an address with blanks and a leading zero: the
+    // tool gets absolute paths and the plain address.
+    r = testsupport::runProgram(cli,
+        {QStringLiteral("update"), QStringLiteral("P"), QStringLiteral("--address"), QStringLiteral(" 10.0.0.07 "),
+            QStringLiteral("--skip-ping"), QStringLiteral("--no-firmware")},
+        {.workingDir = dir.filePath(QStringLiteral("PROJECTS"))});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QString::fromUtf8(testsupport::readFile(dir.filePath(QStringLiteral("args.txt")))).split(u'\n'),
         (QStringList {"10.0.0.7", "2007", "NO", "FR", "PW", "PR", dir.path() + "/MASTER/sim40213.sim",
@@ -155,6 +165,9 @@ void TestCliUpdate::updateWrongUse_data()
     const QString project = QDir::tempPath();
     QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address needs";
     QTest::newRow("not an address") << QStringList {project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
+    // The dialog's boxes take these; a script's address is held to discover's rule.
+    QTest::newRow("signs and hexadecimal")
+        << QStringList {project, "--address", "-0.+1.$2.x3", "--skip-ping"} << 2 << "not an IPv4 address";
     QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "the project folder is missing";
     QTest::newRow("unknown option") << QStringList {project, "--address", "127.0.0.1", "--force"} << 2
                                     << "unknown option";
@@ -170,6 +183,32 @@ void TestCliUpdate::updateWrongUse()
     const Result r = runCli(QStringList {QStringLiteral("update")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
+}
+
+void TestCliUpdate::toolStatusIsPassedThrough_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("exit 0") << QByteArray("exit 0\n") << 0 << QString();
+    QTest::newRow("exit 7") << QByteArray("exit 7\n") << 3 << "the update tool failed: it exited with status 7";
+    QTest::newRow("SIGSEGV") << QByteArray("kill -SEGV $$\n") << 3 << "the update tool was ended by signal 11";
+}
+
+void TestCliUpdate::toolStatusIsPassedThrough()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const testsupport::CliWithTool setup(QStringLiteral(VELTRANO_CLI), body);
+    const Result r = runCli({QStringLiteral("update"), setup.project, QStringLiteral("--address"),
+                                QStringLiteral("127.0.0.1"), QStringLiteral("--skip-ping")},
+        setup.cli);
+    QCOMPARE(r.exitCode, exitCode);
+    if (err.isEmpty())
+        QVERIFY2(!r.err.contains(QStringLiteral("update tool")), qPrintable(r.err));
+    else
+        QVERIFY2(r.err.contains(err), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliUpdate)

@@ -55,9 +55,7 @@ void TestTextsCommand::defaultsTemplate()
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("STR0 =\u00B6Begin\u00B6"));
     QVERIFY(lines.contains(QStringLiteral("STR9 =\u00B6None Configuration Opened \u00B6")));
-    QCOMPARE(lines.last(),
-        QStringLiteral(
-            "STR1736 =\u00B6\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity.\u00B6"));
+    QCOMPARE(lines.last(), QStringLiteral("STR1737 =\u00B6The update tool (process %1) is still running.\u00B6"));
     // One line for each entry that is not a single blank, in index order.
     int textsOfTheirOwn = 0;
     const TextTable defaults;

@@ -111,6 +111,13 @@ void TestDmxCsv::refused_data()
                                  << 2 << QStringList {};
     QTest::newRow("not UTF-8") << QByteArray("1,0,a\n2,0,\xE9t\xE9\n") << int(dmxdoc::TxtCsvNotUtf8) << 2
                                << QStringList {};
+    // Each of CR LF, LF and CR ends a line, for the line named as for the rows.
+    QTest::newRow("not UTF-8 after CR line ends")
+        << QByteArray("1,0,a\r2,0,b\r3,0,\xE9t\xE9\r") << int(dmxdoc::TxtCsvNotUtf8) << 3 << QStringList {};
+    QTest::newRow("not UTF-8 after mixed line ends")
+        << QByteArray("1,0,a\r\n2,0,b\r\r4,0,\xE9\n") << int(dmxdoc::TxtCsvNotUtf8) << 4 << QStringList {};
+    QTest::newRow("binary after CR line ends")
+        << QByteArray("1,0,a\r2,0,b\r\0", 13) << int(dmxdoc::TxtCsvBinary) << 3 << QStringList {};
     QTest::newRow("quote never closed") << QByteArray("1,0,a\n2,0,\"b\n3,0,c\n") << int(dmxdoc::TxtCsvOpenQuote) << 2
                                         << QStringList {};
     QTest::newRow("text after a closing quote")

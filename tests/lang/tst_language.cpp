@@ -62,7 +62,7 @@ void TestLanguage::defaults()
     int blanks = 0;
     for (int i = 0; i < TextTable::TextCount; ++i)
         blanks += table.text(i) == QStringLiteral(" ");
-    QCOMPARE(blanks, TextTable::TextCount - 173);
+    QCOMPARE(blanks, TextTable::TextCount - 174);
     QCOMPARE(table.text(TextTable::TextCount - 1), QStringLiteral(" "));
 }
 

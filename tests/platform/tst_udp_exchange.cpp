@@ -99,6 +99,7 @@ private slots:
     void parseIpv4_data();
     void parseIpv4();
     void hostsEndTheExchangeOnceTheyHaveAnswered();
+    void theAnswerAfterAFloodIsHeard();
     void hostsThatCannotAnswerEndItAtOnce_data();
     void hostsThatCannotAnswerEndItAtOnce();
     void noInterfaceUpIsSaid();
@@ -158,6 +159,24 @@ void TestUdpExchange::hostsEndTheExchangeOnceTheyHaveAnswered()
     QCOMPARE(run.outcome.notes.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY2(run.outcome.notes[i].startsWith(expected[i]), qPrintable(run.outcome.notes[i]));
+}
+
+void TestUdpExchange::theAnswerAfterAFloodIsHeard()
+{
+    // 10 000 answers of other devices at once, as a broadcast on a large network may bring,
+    // sent faster than the event loop reads them, and the one that matters last.
+    constexpr int Flood = 10000;
+    testsupport::ListIdentityResponder responder(Loopback, 0, {}, [](const QByteArray &) {
+        QList<QByteArray> answers(Flood, QByteArray(100, 'n'));
+        answers.append("pong");
+        return answers;
+    });
+    QVERIFY2(responder.isReady(), qPrintable(responder.failure()));
+    const Run run = exchange({Loopback}, responder.port(), 3000);
+    QVERIFY2(!run.datagrams.isEmpty() && run.datagrams.last() == "pong",
+        qPrintable(QStringLiteral("%1 of %2 datagrams heard, the answer not among them")
+                       .arg(run.datagrams.size())
+                       .arg(Flood + 1)));
 }
 
 void TestUdpExchange::hostsThatCannotAnswerEndItAtOnce_data()

@@ -186,10 +186,11 @@ void TestXml::refusesMalformedAndDtd()
 {
     QFETCH(QByteArray, document);
     try {
-        Document::parse(document, QStringLiteral("/p/ParGen.xml"));
+        // A folder name that looks like a place-holder is named as it is.
+        Document::parse(document, QStringLiteral("/p/Hall %3/ParGen.xml"));
         QFAIL("parsed a document that must be refused");
     } catch (const platform::XmlError &e) {
-        QVERIFY2(e.text().contains(QStringLiteral("ParGen.xml")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("\"/p/Hall %3/ParGen.xml\"")), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("line")), qPrintable(e.text()));
     }
 }

@@ -95,19 +95,25 @@ RecordingRunner::~RecordingRunner()
     platform::installProgramRunner(nullptr);
 }
 
-void RecordingRunner::run(
+platform::ProgramStatus RecordingRunner::run(
     const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted)
 {
     calls.append({program, arguments, hidden});
     if (refuse) {
         if (during)
             during();
-        return;
+        return {};
     }
     if (onStarted)
         onStarted();
     if (during)
         during();
+    return outcome;
+}
+
+platform::ProgramStatus RecordingRunner::follow(qint64 pid, bool)
+{
+    return pid == outcome.pid ? followed : platform::ProgramStatus {};
 }
 
 SteppingClock::SteppingClock()

@@ -93,7 +93,7 @@ private:
 
 // A program runner that records each call instead of starting anything. Unless refuse is
 // set (the program "cannot start"), it calls onStarted and then during, inside the call,
-// where the real runner would wait. Installed for the life of the object.
+// where the real runner would wait, and returns outcome. Installed for the life of the object.
 class RecordingRunner : public platform::ProgramRunner
 {
 public:
@@ -105,12 +105,16 @@ public:
     };
     RecordingRunner();
     ~RecordingRunner() override;
-    void run(
+    platform::ProgramStatus run(
         const QString &program, const QStringList &arguments, bool hidden, const StartedHandler &onStarted) override;
+    // Answers with followed for outcome's pid, NotStarted for any other.
+    platform::ProgramStatus follow(qint64 pid, bool wait) override;
 
     QList<Call> calls;
     std::function<void()> during;
     bool refuse = false;
+    platform::ProgramStatus outcome {platform::ProgramStatus::State::Exited, 4242, 0};
+    platform::ProgramStatus followed {platform::ProgramStatus::State::Exited, 4242, 0};
 };
 
 // A clock that the test moves: sleep advances it without waiting, and each reading advances

@@ -1,3 +1,4 @@
+#include "app/StartProgram.h"
 #include "app/Startup.h"
 #include "app/UComon.h"
 #include "support/Controls.h"
@@ -12,8 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
+#include <signal.h>
 
 using Reply = platform::EchoClient::Reply;
 
@@ -66,6 +71,9 @@ private slots:
     void chooserSaysWhyNothingIsListed();
     void identityUnderTheVerdict_data();
     void identityUnderTheVerdict();
+    void chooserHintShowsNamesWithPlaceHoldersAsSent_data();
+    void chooserHintShowsNamesWithPlaceHoldersAsSent();
+    void aToolThatOutlivesTheWaitKeepsExecuteDisabled();
 
 private:
     TFBootTCP &open();
@@ -553,6 +561,68 @@ void TestBootTcp::identityUnderTheVerdict()
     open();
     m_discovery->answer(result);
     QCOMPARE(text("L_Identity"), QString());
+}
+
+void TestBootTcp::chooserHintShowsNamesWithPlaceHoldersAsSent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("%1 and %2") << "%1 dimmer %2";
+    QTest::newRow("every field's number") << "%2%3%4%5%6%7";
+    QTest::newRow("%9 and %99") << "100%9 %99";
+}
+
+void TestBootTcp::chooserHintShowsNamesWithPlaceHoldersAsSent()
+{
+    QFETCH(QString, name);
+    open();
+    click("Btn_Find");
+    boottcp::DiscoveryResult result;
+    result.devices = {device("10.0.0.9", "", 0x00A1B2C3)};
+    result.devices[0].identity.productName = name;
+    m_discovery->answer(result);
+    auto *list = m_dialog->findChild<TFFindDevice *>()->findChild<QTreeWidget *>(QStringLiteral("LV_Devices"));
+    QCOMPARE(list->topLevelItem(0)->toolTip(0),
+        name
+            + QStringLiteral("\nvendor 1234, device type 0, product code 0, revision 0.0, serial number 00A1B2C3, "
+                             "state 0"));
+}
+
+void TestBootTcp::aToolThatOutlivesTheWaitKeepsExecuteDisabled()
+{
+    // The real runner and a tool that runs on; the clock passes the 150 s in three readings.
+    m_runner.reset();
+    app::ProgramStarter starter;
+    platform::installProgramRunner(&starter);
+    const QString tool = m_project->exeDir.write(QStringLiteral("TCP_40213_Update.exe"), "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    open();
+    goToPage2();
+    std::optional<testsupport::SteppingClock> clock(std::in_place);
+    clock->stepPerReading = 50000;
+    click("Btn_Update");
+    clock.reset();
+
+    // The dialog says that the tool still runs, and which one; Execute stays disabled.
+    auto *execute = control<QPushButton>("Btn_Update");
+    QVERIFY(!execute->isEnabled());
+    QVERIFY(control<QLabel>("L_Tool_Running")->isVisible());
+    const QRegularExpressionMatch pid
+        = QRegularExpression(QStringLiteral("^The update tool \\(process (\\d+)\\) is still running"))
+              .match(text("L_Tool_Running"));
+    QVERIFY2(pid.hasMatch(), qPrintable(text("L_Tool_Running")));
+    QCOMPARE(::kill(pid.captured(1).toInt(), 0), 0);
+    // Even after a new opening.
+    open();
+    goToPage2();
+    QVERIFY(!execute->isEnabled());
+    QVERIFY(control<QLabel>("L_Tool_Running")->isVisible());
+
+    // Once it has ended, Execute is back and the line goes.
+    ::kill(pid.captured(1).toInt(), SIGKILL);
+    QTRY_VERIFY(execute->isEnabled());
+    QVERIFY(!control<QLabel>("L_Tool_Running")->isVisible());
+    QVERIFY(m_services.messages.boxes().isEmpty());
+    platform::installProgramRunner(nullptr);
 }
 
 QTEST_MAIN(TestBootTcp)

@@ -48,6 +48,7 @@ enum Text {
     TxtFirmwareNotFound = 1734, // %1: the firmware image
     TxtImageGone = 1735, // %1: the configuration image
     TxtNotAnAddress = 1736, // %1: the address as typed
+    TxtToolStillRunning = 1737, // %1: the update tool's process id
 };
 
 inline constexpr lang::DefaultText EnglishTexts[] = {
@@ -90,6 +91,7 @@ inline constexpr lang::DefaultText EnglishTexts[] = {
         u"The configuration image \"%1\" no longer exists: its project folder was moved or deleted. Close this "
         u"window and press Update Device again to rebuild it."},
     {TxtNotAnAddress, u"\"%1\" is not an IPv4 address, so it was not asked for its EtherNet/IP identity."},
+    {TxtToolStillRunning, u"The update tool (process %1) is still running."},
 };
 
 // The device's document code, after the address prompt; never translated.
