@@ -29,8 +29,7 @@ const QString StoredAddress = QStringLiteral("10.0.0.9");
 QByteArray settingsFile(const QString &project, const QString &language = QStringLiteral("English"),
     bool internet = false, bool update = false)
 {
-    return testsupport::settingsFile(
-        {.project = project, .address = StoredAddress, .language = language, .internet = internet, .update = update});
+    return testsupport::settingsFile(project, StoredAddress, language, internet, update);
 }
 
 } // namespace

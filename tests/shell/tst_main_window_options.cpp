@@ -151,14 +151,16 @@ void TestMainWindowOptions::nothingIsSentWhileEitherPreferenceIsOff()
     LocalHttpServer server(LocalHttpServer::always(LocalHttpServer::response(200, "VER. 1.102")));
 
     // At start.
-    m_dir->write(QStringLiteral("Veltrano.xml"), testsupport::settingsFile({.internet = internet, .update = update}));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), internet, update));
     start(server.host());
     QVERIFY(!timer()->isActive());
     timer()->setInterval(1); // a timer that was off stays off
     QTest::qWait(100);
 
     // After OK, from a start with both on: the running timer stops before its first tick.
-    m_dir->write(QStringLiteral("Veltrano.xml"), testsupport::settingsFile({.internet = true, .update = true}));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     QVERIFY(timer()->isActive());
     answerOptions(internet, update, true);
@@ -176,7 +178,8 @@ void TestMainWindowOptions::automaticCheckShowsAndHidesTheLink()
     LocalHttpServer server([&](const QByteArray &) {
         return Answer {LocalHttpServer::response(200, replies++ == 0 ? "VER. 1.102" : "VER. 1.101")};
     });
-    m_dir->write(QStringLiteral("Veltrano.xml"), testsupport::settingsFile({.internet = true, .update = true}));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     auto *link = control<QLabel>("LL_Update");
     QCOMPARE(timer()->interval(), 60000);
@@ -209,7 +212,8 @@ void TestMainWindowOptions::closingDuringACheckNeitherWaitsNorCrashes()
     // A time-out far beyond the test's: only stopping the query lets the window go.
     m_http = std::make_unique<platform::CurlHttpGet>(platform::CurlHttpGet::Limits {10 * 60 * 1000, 64 * 1024});
     platform::installHttpGet(m_http.get());
-    m_dir->write(QStringLiteral("Veltrano.xml"), testsupport::settingsFile({.internet = true, .update = true}));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     timer()->setInterval(1);
     QTRY_COMPARE(server.requestCount(), 1);

@@ -9,29 +9,22 @@
 
 namespace testsupport {
 
-struct SettingsFileValues
-{
-    std::optional<QString> project; // <lastproj>
-    std::optional<QString> address; // <lastipadd>
-    QString language = QStringLiteral("English");
-    bool internet = false;
-    bool update = false;
-};
-
-inline QByteArray settingsFile(const SettingsFileValues &values)
+// project and address: the <lastproj> and <lastipadd> elements, left out when unset.
+inline QByteArray settingsFile(const std::optional<QString> &project = std::nullopt,
+    const std::optional<QString> &address = std::nullopt, const QString &language = QStringLiteral("English"),
+    bool internet = false, bool update = false)
 {
     QString xml = QStringLiteral("<Conf_Settings>");
-    if (values.project)
-        xml += QStringLiteral("<lastproj><projectname>%1</projectname></lastproj>")
-                   .arg(values.project->toHtmlEscaped());
-    if (values.address)
-        xml += QStringLiteral("<lastipadd><ipaddress>%1</ipaddress></lastipadd>").arg(values.address->toHtmlEscaped());
+    if (project)
+        xml += QStringLiteral("<lastproj><projectname>%1</projectname></lastproj>").arg(project->toHtmlEscaped());
+    if (address)
+        xml += QStringLiteral("<lastipadd><ipaddress>%1</ipaddress></lastipadd>").arg(address->toHtmlEscaped());
     xml += QStringLiteral("<lastlang><language>%1</language></lastlang>"
                           "<lastinternet><enable_internet>%2</enable_internet><enable_update>%3</enable_update>"
                           "</lastinternet></Conf_Settings>")
-               .arg(values.language.toHtmlEscaped())
-               .arg(values.internet ? 1 : 0)
-               .arg(values.update ? 1 : 0);
+               .arg(language.toHtmlEscaped())
+               .arg(internet ? 1 : 0)
+               .arg(update ? 1 : 0);
     return xml.toUtf8();
 }
 
