@@ -183,7 +183,8 @@ int main(int argc, char **argv)
     std::printf("  first load in a fresh process, median of %d processes           %7.3f ms  (goal: at most %.0f ms)"
                 " -> %s\n",
         coldRuns, coldMs, ColdGoalMs, coldMs <= ColdGoalMs ? "met" : "NOT met");
-    std::printf("    processor time of those first loads, median                   %7.3f ms\n", median(coldCpu));
+    std::printf(
+        "    processor time of those first loads, median                   %7.3f ms\n", benchstats::median(coldCpu));
     std::printf("  warm load (Load_Language), median of %d runs                    %7.3f ms  (goal: under %.0f ms)"
                 " -> %s\n",
         runs, loadLanguage, WarmGoalMs, loadLanguage < WarmGoalMs ? "met" : "NOT met");
