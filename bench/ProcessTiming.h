@@ -1,13 +1,14 @@
 // Timing whole processes for the command-line benchmarks: a program run to its end with its
-// output discarded, its wall-clock and CPU time, and the median of many runs.
+// output discarded, its wall-clock and CPU time (the median of many runs is in Stats.h).
 #pragma once
+
+#include "Stats.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <vector>
 
 #include <fcntl.h>
@@ -55,12 +56,6 @@ inline ProcessTime run(const QStringList &command)
     auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return {double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6,
         ms(usage.ru_utime) + ms(usage.ru_stime)};
-}
-
-inline double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 } // namespace benchprocess

@@ -10,6 +10,7 @@
 //    the request and never answers; prints the medians and their ratio to MS (goal: at most
 //    1.05 for both; the answering one ends as soon as the answer is in).
 // Traffic goes to loopback only.
+#include "Stats.h"
 #include "support/ListIdentityResponder.h"
 #include "update/ListIdentity.h"
 
@@ -26,12 +27,6 @@ namespace {
 constexpr std::uint32_t Loopback = 0x7F000001;
 constexpr int Replies = 10000;
 constexpr int ParseRounds = 30;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double parseNsPerReply()
 {
@@ -57,7 +52,7 @@ double parseNsPerReply()
     }
     if (check == 0)
         std::fprintf(stderr, "no reply was read\n");
-    return median(samples);
+    return benchstats::median(samples);
 }
 
 // Milliseconds from the start of veltrano-cli discover to its exit.
@@ -106,8 +101,8 @@ int main(int argc, char **argv)
         answered.push_back(discoverMs(answering.port(), waitMs, 0));
         unanswered.push_back(discoverMs(silent.port(), waitMs, 1));
     }
-    const double a = median(answered);
-    const double u = median(unanswered);
+    const double a = benchstats::median(answered);
+    const double u = benchstats::median(unanswered);
     std::printf("veltrano-cli discover --wait %d, %d runs each: answering responder median %.1f ms (%.3fx the wait), "
                 "silent responder median %.1f ms (%.3fx the wait) (goal: at most 1.05x)\n",
         waitMs, runs, a, a / waitMs, u, u / waitMs);

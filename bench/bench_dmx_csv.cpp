@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         buildWall.push_back(b.wallMs);
         buildCpu.push_back(b.cpuMs);
     }
-    using benchprocess::median;
+    using benchstats::median;
     auto row = [&](const char *label, double wall, double cpu) {
         out << "  " << QString::fromLatin1(label).leftJustified(34) << QString::number(wall, 'f', 2).rightJustified(8)
             << " ms wall  " << QString::number(cpu, 'f', 2).rightJustified(8) << " ms cpu\n";

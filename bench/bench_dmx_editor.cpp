@@ -5,6 +5,7 @@
 // column), pasting a block of 512 x 2 cells and undoing that paste, each until the grid has
 // painted and interleaved run by run; the goal is paste and undo each at most 2x the fill.
 #include "FailingMessages.h"
+#include "Stats.h"
 #include "app/Product.h"
 #include "app/UComon.h"
 #include "dmx/DmxCellEdits.h"
@@ -41,18 +42,7 @@ public:
     }
 };
 
-struct Stats
-{
-    double median, fastest, slowest;
-};
-
-Stats stats(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
-void report(const char *what, const Stats &s, double firstMs)
+void report(const char *what, const benchstats::Summary &s, double firstMs)
 {
     std::printf("%-15s median %6.2f ms   fastest %6.2f ms   slowest %6.2f ms   first run %6.2f ms   %s\n", what,
         s.median, s.fastest, s.slowest, firstMs, s.median < 30.0 ? "(goal < 30 ms: met)" : "(goal < 30 ms: MISSED)");
@@ -115,7 +105,8 @@ bool benchmarkGrid(TFDMXDefVal &dialog, PaintCounter &counter, int runs)
             undoMs.push_back(undo);
         }
     }
-    const double fill = stats(fillMs).median, paste = stats(pasteMs).median, undo = stats(undoMs).median;
+    const double fill = benchstats::median(fillMs), paste = benchstats::median(pasteMs),
+                 undo = benchstats::median(undoMs);
     auto verdict = [](double ratio) { return ratio <= 2.0 ? "(goal <= 2x: met)" : "(goal <= 2x: MISSED)"; };
     std::printf("The grid, medians until painted:\n");
     std::printf("fill 512 levels (Ctrl+Enter)   %7.3f ms\n", fill);
@@ -179,8 +170,8 @@ int main(int argc, char **argv)
     const double firstOpen = openMs.front(), firstSave = saveMs.front();
     openMs.erase(openMs.begin());
     saveMs.erase(saveMs.begin());
-    report("open and fill", stats(openMs), firstOpen);
-    report("save (OK)", stats(saveMs), firstSave);
+    report("open and fill", benchstats::summarize(openMs), firstOpen);
+    report("save (OK)", benchstats::summarize(saveMs), firstSave);
 
     dialog.show();
     if (!benchmarkGrid(dialog, counter, runs)) {

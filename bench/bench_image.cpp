@@ -6,8 +6,13 @@
 //   bench_image --cli PATH [--runs N]           the whole `PATH build-image` process on the
 //                                               full project against `PATH --help` (goal:
 //                                               <= 1.5x), and on a project whose DMX document
-//                                               has 100 000 rows against the full one (goal:
-//                                               <= 3x)
+//                                               has 100 000 rows against the full one (for
+//                                               reference: --sizes holds the goal)
+//   bench_image --cli PATH --sizes [--runs N]   `PATH build-image` on DMX documents from 512
+//                                               rows to 100 000 (4.0 MB): the time each adds
+//                                               per MiB (goal: linear, the largest at most
+//                                               1.5x the 1 MiB one) and the peak memory each
+//                                               adds (goal: under 3x the document)
 //   bench_image --write-project DIR             write the full project into DIR and stop
 //   bench_image --write-large-project DIR       the same with the 100 000-row DMX document
 //
@@ -18,6 +23,7 @@
 #include "comm/ParGenDocument.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "image/USaveBincc.h"
+#include "platform/ReadFile.h"
 #include "platform/Xml.h"
 
 #include <QCoreApplication>
@@ -31,6 +37,11 @@
 
 #include <algorithm>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,13 +66,13 @@ void writeFullProject(const QString &projectDir)
     dmxdoc::write(state.DmxDefaultsFile, channels, state.ProjectDir);
 }
 
-// The full project, its DMX document replaced by 100 000 rows in the writer's layout: small
-// levels and empty mnemonics keep it (4.0 MB) under the documents' size limit.
-void writeLargeProject(const QString &projectDir)
+// The full project, its DMX document replaced by that many rows in the writer's layout: small
+// levels and empty mnemonics keep 100 000 rows (4.0 MB) under the documents' size limit.
+void writeLargeProject(const QString &projectDir, int rowCount = 100000)
 {
     writeFullProject(projectDir);
     QByteArray rows = "<DMX_Default_Values>\n";
-    for (int k = 0; k < 100000; ++k)
+    for (int k = 0; k < rowCount; ++k)
         rows += "  <Row Default_Value=\"" + QByteArray::number(k % 256) + "\" Mnemonic=\"\"/>\n";
     rows += "</DMX_Default_Values>\n<!--SW_VERSION = 1.101-->\n";
     QFile file(projectDir + QStringLiteral("/DMX_Default_Values.xml"));
@@ -103,8 +114,8 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
     double wallMs[3], cpuMs[3];
     out << runs << " alternating runs of each, medians:\n";
     for (int c = 0; c < 3; ++c) {
-        wallMs[c] = benchprocess::median(wall[c]);
-        cpuMs[c] = benchprocess::median(cpu[c]);
+        wallMs[c] = benchstats::median(wall[c]);
+        cpuMs[c] = benchstats::median(cpu[c]);
         out << "  " << QString::fromLatin1(labels[c]).leftJustified(28)
             << QString::number(wallMs[c], 'f', 2).rightJustified(8) << " ms wall  "
             << QString::number(cpuMs[c], 'f', 2).rightJustified(8) << " ms cpu\n";
@@ -114,7 +125,105 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
             << "x wall, " << QString::number(cpuMs[a] / cpuMs[b], 'f', 2) << "x cpu (goal: " << goal << ")\n";
     };
     ratio("512 rows / --help", 1, 0, "at most 1.5x");
-    ratio("100 000 rows / 512 rows", 2, 1, "at most 3x");
+    ratio("100 000 rows / 512 rows", 2, 1, "none, see --sizes");
+    return 0;
+}
+
+// `bench_image --peak-rss-into FILE PROGRAM [ARGS...]`: runs PROGRAM to its end, its output
+// discarded, and writes its peak resident memory in KiB into FILE. Linux carries the peak of
+// the process that starts a program over into the program's own, and the benchmark's peak is
+// larger than a small document's build-image: this fresh, small process starts it instead.
+int peakRssInto(char **argv)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[3], argv + 3);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(qlonglong(usage.ru_maxrss))) > 0 ? 0 : 1;
+}
+
+// build-image on DMX documents of growing size: the time and peak memory each adds to the
+// full project's 512 rows, per MiB of document added.
+int benchmarkSizes(const QString &cli, int runs, QTextStream &out)
+{
+    struct Size
+    {
+        int rows; // 0: the full project of 512 rows
+        QString dir;
+        double mib = 0;
+        std::vector<double> wall, cpu;
+        std::vector<double> rssKiB;
+    };
+    std::vector<Size> sizes;
+    QTemporaryDir dir;
+    for (const int rows : {0, 12500, 25000, 50000, 100000}) {
+        Size &s = sizes.emplace_back();
+        s.rows = rows;
+        s.dir = dir.filePath(QStringLiteral("P%1").arg(s.rows));
+        if (s.rows == 0)
+            writeFullProject(s.dir);
+        else
+            writeLargeProject(s.dir, s.rows);
+        s.mib = double(QFileInfo(s.dir + QStringLiteral("/DMX_Default_Values.xml")).size()) / platform::MiB;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString rssFile = dir.filePath(QStringLiteral("rss"));
+    for (int i = 0; i < runs + 5; ++i) { // the first five warm the page cache
+        for (Size &s : sizes) {
+            const benchprocess::ProcessTime t = benchprocess::run({cli, QStringLiteral("build-image"), s.dir});
+            benchprocess::run(
+                {self, QStringLiteral("--peak-rss-into"), rssFile, cli, QStringLiteral("build-image"), s.dir});
+            QFile rss(rssFile);
+            if (!rss.open(QIODevice::ReadOnly))
+                qFatal("no peak memory measured");
+            if (i < 5)
+                continue;
+            s.wall.push_back(t.wallMs);
+            s.cpu.push_back(t.cpuMs);
+            s.rssKiB.push_back(rss.readAll().toDouble());
+        }
+    }
+    const Size &base = sizes.front();
+    const double baseWall = benchstats::median(base.wall), baseCpu = benchstats::median(base.cpu);
+    const double baseRss = benchstats::median(base.rssKiB) / 1024;
+    out << runs << " alternating runs of build-image on each, medians; added = above the 512-row project:\n"
+        << "  rows     document   wall ms   cpu ms   added wall/MiB  added cpu/MiB   peak RSS   added RSS / document\n";
+    double perMiB1 = 0, perMiBLargest = 0, rssRatioLargest = 0;
+    for (const Size &s : sizes) {
+        const double wall = benchstats::median(s.wall), cpu = benchstats::median(s.cpu);
+        const double rss = benchstats::median(s.rssKiB) / 1024;
+        const double added = s.mib - base.mib;
+        out << "  " << QString::number(s.rows == 0 ? 512 : s.rows).leftJustified(8)
+            << (QString::number(s.mib, 'f', 2) + QStringLiteral(" MiB")).rightJustified(9)
+            << QString::number(wall, 'f', 1).rightJustified(10) << QString::number(cpu, 'f', 1).rightJustified(9);
+        if (s.rows == 0) {
+            out << QString().rightJustified(32)
+                << (QString::number(rss, 'f', 1) + QStringLiteral(" MiB")).rightJustified(11) << "\n";
+            continue;
+        }
+        const double wallPerMiB = (wall - baseWall) / added;
+        out << (QString::number(wallPerMiB, 'f', 2) + QStringLiteral(" ms")).rightJustified(16)
+            << (QString::number((cpu - baseCpu) / added, 'f', 2) + QStringLiteral(" ms")).rightJustified(15)
+            << (QString::number(rss, 'f', 1) + QStringLiteral(" MiB")).rightJustified(11)
+            << QString::number((rss - baseRss) / s.mib, 'f', 2).rightJustified(12) << "x\n";
+        if (s.rows == 25000)
+            perMiB1 = wallPerMiB;
+        perMiBLargest = wallPerMiB;
+        rssRatioLargest = (rss - baseRss) / s.mib;
+    }
+    out << "  linear: added time per MiB at 4 MiB / at 1 MiB " << QString::number(perMiBLargest / perMiB1, 'f', 2)
+        << "x (goal: at most 1.5x)\n"
+        << "  memory: added peak RSS at 4 MiB " << QString::number(rssRatioLargest, 'f', 2)
+        << "x the document (goal: under 3x)\n";
     return 0;
 }
 
@@ -122,9 +231,12 @@ int benchmarkCli(const QString &cli, int runs, QTextStream &out)
 
 int main(int argc, char **argv)
 {
+    if (argc > 3 && qstrcmp(argv[1], "--peak-rss-into") == 0)
+        return peakRssInto(argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool sizes = args.removeAll(QStringLiteral("--sizes")) > 0;
     int rounds = 15;
     int iterations = 200;
     int runs = 200;
@@ -147,6 +259,8 @@ int main(int argc, char **argv)
         else if (args[i] == u"--iterations")
             iterations = std::max(1, args[i + 1].toInt());
     }
+    if (!cli.isEmpty() && sizes)
+        return benchmarkSizes(cli, args.contains(QStringLiteral("--runs")) ? runs : 30, out);
     if (!cli.isEmpty())
         return benchmarkCli(cli, runs, out);
 
@@ -183,8 +297,8 @@ int main(int argc, char **argv)
         buildSamples.push_back(timeOnce(iterations, build));
         parseSamples.push_back(timeOnce(iterations, parseOnly));
     }
-    const double buildUs = benchprocess::median(buildSamples);
-    const double parseUs = benchprocess::median(parseSamples);
+    const double buildUs = benchstats::median(buildSamples);
+    const double parseUs = benchstats::median(parseSamples);
     out << "documents: ParGen.xml " << QFileInfo(state.ParGenFile).size() << " bytes, DMX_Default_Values.xml "
         << QFileInfo(state.DmxDefaultsFile).size() << " bytes (512 rows)\n"
         << "rounds " << rounds << " x " << iterations << " iterations, median per operation:\n"

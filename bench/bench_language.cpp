@@ -8,6 +8,7 @@
 //   Load_Language, after building its text table as the program's shared state does;
 // - a warm load, the median of repeated loads in one process, each from the English defaults
 //   as a language change does (goal: under 2 ms).
+#include "Stats.h"
 #include "lang/ULanguage.h"
 
 #include <QElapsedTimer>
@@ -52,12 +53,6 @@ bool appliedAsExpected(const TextTable &table)
     return table.text(2299) == QStringLiteral("Testo n\u00B0 2299 della finestra, pi\u00F9 lungo ");
 }
 
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 double medianMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> ms;
@@ -68,7 +63,7 @@ double medianMs(int runs, const std::function<void()> &work)
         work();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return median(std::move(ms));
+    return benchstats::median(std::move(ms));
 }
 
 double cpuMs()
@@ -168,7 +163,7 @@ int main(int argc, char **argv)
         coldWall.push_back(s.wallMs);
         coldCpu.push_back(s.cpuMs);
     }
-    const double coldMs = median(coldWall);
+    const double coldMs = benchstats::median(coldWall);
 
     // Every load starts from the English defaults, as start-up and a language change do.
     TextTable table;
@@ -188,7 +183,8 @@ int main(int argc, char **argv)
     std::printf("  first load in a fresh process, median of %d processes           %7.3f ms  (goal: at most %.0f ms)"
                 " -> %s\n",
         coldRuns, coldMs, ColdGoalMs, coldMs <= ColdGoalMs ? "met" : "NOT met");
-    std::printf("    processor time of those first loads, median                   %7.3f ms\n", median(coldCpu));
+    std::printf(
+        "    processor time of those first loads, median                   %7.3f ms\n", benchstats::median(coldCpu));
     std::printf("  warm load (Load_Language), median of %d runs                    %7.3f ms  (goal: under %.0f ms)"
                 " -> %s\n",
         runs, loadLanguage, WarmGoalMs, loadLanguage < WarmGoalMs ? "met" : "NOT met");

@@ -3,6 +3,7 @@
 // page is painted again), offscreen. One language in five has a flag of its own, the others
 // show DefaultFlag.bmp. Listing the folder and filling page 1 is also timed alone. Prints the median, fastest and
 // slowest of repeated runs; the goals are under 100 ms to open and a page turn within one frame (16 ms).
+#include "Stats.h"
 #include "app/Product.h"
 #include "app/UComon.h"
 #include "options/USoftOptions.h"
@@ -54,10 +55,9 @@ void writeFlag(const QString &path, const QColor &colour)
 
 void report(const char *what, std::vector<double> ms, double goal)
 {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-10s median %6.2f ms   fastest %6.2f ms   slowest %6.2f ms   (goal < %.0f ms: %s)\n", what, median,
-        ms.front(), ms.back(), goal, median < goal ? "met" : "MISSED");
+    const benchstats::Summary s = benchstats::summarize(std::move(ms));
+    std::printf("%-10s median %6.2f ms   fastest %6.2f ms   slowest %6.2f ms   (goal < %.0f ms: %s)\n", what, s.median,
+        s.fastest, s.slowest, goal, s.median < goal ? "met" : "MISSED");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //   bench_open_conf [--projects N] [--runs N]   (defaults 20000 and 20, offscreen unless
 //                                                 QT_QPA_PLATFORM says otherwise)
 #include "FailingMessages.h"
+#include "Stats.h"
 #include "app/ProjectStore.h"
 #include "app/UComon.h"
 #include "platform/MessageService.h"
@@ -70,17 +71,6 @@ public:
 private:
     bool m_queued = false;
 };
-
-struct Stats
-{
-    double median, fastest, slowest;
-};
-
-Stats stats(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
-}
 
 } // namespace
 
@@ -149,7 +139,7 @@ int main(int argc, char **argv)
         "Open Configuration, %d projects, %d openings (%s)\n", projects, runs, qgetenv("QT_QPA_PLATFORM").constData());
     const double first = ms.front();
     ms.erase(ms.begin());
-    const Stats s = stats(ms);
+    const benchstats::Summary s = benchstats::summarize(ms);
     std::printf("press to shown and filled: median %6.1f ms   fastest %6.1f ms   slowest %6.1f ms   first (creates "
                 "the dialog) %6.1f ms\n",
         s.median, s.fastest, s.slowest, first);
@@ -163,7 +153,7 @@ int main(int argc, char **argv)
         if (names.size() != projects)
             return 1;
     }
-    std::printf("of which listing and sorting the folders: median %6.1f ms\n", stats(listing).median);
+    std::printf("of which listing and sorting the folders: median %6.1f ms\n", benchstats::summarize(listing).median);
     const bool met = s.median <= GoalMs && first <= GoalMs;
     std::printf("goal: at most %.0f ms, the first opening included -> %s\n", GoalMs, met ? "met" : "NOT met");
     platform::installMessageService(nullptr);

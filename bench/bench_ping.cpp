@@ -6,6 +6,7 @@
 //
 // --path forces one way of sending: the datagram socket needs net.ipv4.ping_group_range to
 // admit the user's group, the raw socket root or cap_net_raw; "ping" runs the system's ping.
+#include "Stats.h"
 #include "app/Product.h"
 #include "app/UComon.h"
 #include "platform/IcmpEchoClient.h"
@@ -69,9 +70,9 @@ int main(int argc, char **argv)
         if (run > 0) // the first run pays for warming up
             samples.push_back(ms);
     }
-    std::sort(samples.begin(), samples.end());
+    const benchstats::Summary s = benchstats::summarize(std::move(samples));
     std::printf("press to verdict on 127.0.0.1 through the %s, %d runs: median %.1f ms, fastest %.1f ms, "
                 "slowest %.1f ms (goal: at most 30 ms)\n",
-        platform::pathName(client.lastPath()), runs, samples[samples.size() / 2], samples.front(), samples.back());
-    return samples[samples.size() / 2] <= 30.0 ? 0 : 1;
+        platform::pathName(client.lastPath()), runs, s.median, s.fastest, s.slowest);
+    return s.median <= 30.0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // Prints the median, fastest and slowest delay; the goal is at most 15 ms.
 //
 //   bench_runner [--runs N]
+#include "Stats.h"
 #include "app/StartProgram.h"
 
 #include <QCoreApplication>
@@ -49,9 +50,9 @@ int main(int argc, char **argv)
         }
         delays.push_back(returned - file.readAll().trimmed().toDouble());
     }
-    std::sort(delays.begin(), delays.end());
+    const benchstats::Summary s = benchstats::summarize(std::move(delays));
     std::printf("runner's return after the program's end, %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms "
                 "(goal: at most 15 ms)\n",
-        runs, delays[delays.size() / 2], delays.front(), delays.back());
-    return delays[delays.size() / 2] <= 15.0 ? 0 : 1;
+        runs, s.median, s.fastest, s.slowest);
+    return s.median <= 15.0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 //
 // Needs DISPLAY; bench/startup.sh starts a private Xvfb and runs this. The configurator runs
 // from a copy in a temporary folder, where it makes its folders beside itself.
+#include "Stats.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -242,13 +243,6 @@ std::optional<Sample> startOnce(Display &x, const QByteArray &program)
         double(painted - spawned) / 1e6, double(answered - spawned) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 struct Series
 {
     std::vector<double> paint;
@@ -289,9 +283,9 @@ int run(int runs, const QByteArray &configurator, const QByteArray &hello, const
     double cpu[ProgramCount];
     std::printf("  median          exec to first paint   exec to answering input   CPU time used\n");
     for (int p = 0; p < ProgramCount; ++p) {
-        paint[p] = median(series[p].paint);
-        answer[p] = median(series[p].answer);
-        cpu[p] = median(series[p].cpu);
+        paint[p] = benchstats::median(series[p].paint);
+        answer[p] = benchstats::median(series[p].answer);
+        cpu[p] = benchstats::median(series[p].cpu);
         std::printf(
             "  %-14s  %8.1f ms           %8.1f ms               %6.1f ms\n", labels[p], paint[p], answer[p], cpu[p]);
     }

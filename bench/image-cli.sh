@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole `veltrano-cli build-image` process on a full project, side by side with
 # `veltrano-cli --help` (the cost of starting the tool at all; goal: at most 1.5x), and on a
-# project whose DMX document has 100 000 rows, side by side with the full one (goal: at
-# most 3x).
+# project whose DMX document has 100 000 rows, side by side with the full one; then
+# build-image on DMX documents of growing size (goal: the time linear in the size, the peak
+# memory added under 3x the document).
 # Usage: bench/image-cli.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,3 +26,5 @@ hyperfine -N --warmup 20 --runs 300 \
 echo
 echo "The same, alternating the commands run by run (robust against a changing load):"
 "$bench" --cli "$cli" --runs 300
+echo
+"$bench" --cli "$cli" --sizes

@@ -4,6 +4,8 @@
 // (the kernel's exec and the dynamic loader: every shared library mapped and relocated).
 //
 //   bench_startup_phases [RUNS]       (bench/startup.sh runs it after bench_startup)
+#include "Stats.h"
+
 #include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/SingleInstance.h"
@@ -99,13 +101,6 @@ int child(int argc, char **argv, qint64 execNs)
     return 0;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,6 +134,6 @@ int main(int argc, char **argv)
     }
     std::printf("configurator's start-up by phase, median of %d runs (ms)\n", runs);
     for (int p = 0; p < PhaseCount; ++p)
-        std::printf("  %-52s %7.2f\n", Phases[p], median(samples[p]));
+        std::printf("  %-52s %7.2f\n", Phases[p], benchstats::median(samples[p]));
     return 0;
 }

@@ -1,12 +1,10 @@
 #include "platform/Xml.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
-#include "platform/XmlSkim.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <iterator>
@@ -313,57 +311,17 @@ private:
     NameCache m_names;
 };
 
-// The writer puts a carriage return into element text as it stands, and every reader turns
-// it into a line feed: a character reference keeps the value.
-void writeText(QXmlStreamWriter &w, const QString &text)
-{
-    qsizetype start = 0;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', start)) {
-        w.writeCharacters(text.sliced(start, cr - start));
-        w.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
-    }
-    w.writeCharacters(start == 0 ? text : text.sliced(start));
-}
-
-void writeNode(QXmlStreamWriter &w, const Node &n)
-{
-    switch (n.type) {
-    case NodeType::Element:
-        w.writeStartElement(n.name);
-        for (const auto &[key, val] : n.attributes)
-            w.writeAttribute(key, val);
-        for (const Node &c : n.children)
-            writeNode(w, c);
-        w.writeEndElement();
-        break;
-    case NodeType::Text:
-        writeText(w, n.value);
-        break;
-    case NodeType::CData:
-        w.writeCDATA(n.value);
-        break;
-    case NodeType::Comment:
-        w.writeComment(n.value);
-        break;
-    case NodeType::ProcessingInstruction:
-        w.writeProcessingInstruction(n.name, n.value);
-        break;
-    }
-}
-
 } // namespace
 
 Document Document::parse(const QByteArray &bytes, const QString &sourceName, const ParseOptions &options)
 {
-    // A large document whose reader keeps a few children of the root: a quick scan, certain
-    // that the whole is well-formed, cuts the rest out before Qt's reader sees it.
-    constexpr qsizetype SkimFrom = 256 * 1024; // below this the scan costs more than it saves
-    std::optional<QByteArray> cut;
-    if (options.rootChildren != std::numeric_limits<std::size_t>::max() && bytes.size() > SkimFrom)
-        cut = withoutLaterRootChildren(bytes, options.rootChildren);
+    // Fed through a device, the reader decodes the document a block at a time; given the bytes
+    // at once, it would hold a decoded copy of the whole, twice their size, beside them.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     Document doc;
-    QXmlStreamReader reader(cut ? *cut : bytes);
     TreeBuilder(reader, sourceName, options, doc.m_topLevel).run();
     return doc;
 }
@@ -385,33 +343,6 @@ Document Document::withRoot(Node root)
     Document doc;
     doc.m_topLevel.push_back(std::move(root));
     return doc;
-}
-
-QByteArray Document::serialize(Layout layout) const
-{
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    if (layout == Layout::Indented) {
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-    }
-    for (const Node &n : m_topLevel)
-        writeNode(w, n);
-    // The writer refuses characters that XML cannot hold (control characters, lone
-    // surrogates); saving a value that silently lost them would corrupt it.
-    if (w.hasError())
-        throw platform::Error(QStringLiteral("The document cannot be saved: a value holds a character that an XML "
-                                             "document cannot contain (a control character)."));
-    // The writer starts the first top-level node on a fresh line; the document starts with it.
-    if (out.startsWith('\n'))
-        out.remove(0, 1);
-    out.append('\n');
-    return out;
-}
-
-void Document::save(const QString &path, const QString &folder, Layout layout) const
-{
-    platform::replaceFileInside(path, serialize(layout), folder);
 }
 
 } // namespace xml

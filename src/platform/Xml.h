@@ -73,7 +73,7 @@ struct ParseOptions
 {
     // How many children of the root the tree keeps, whitespace between markup not counted.
     // The children after them are still read and checked, but never built: a reader that
-    // looks at the first few rows does not pay for a document of a hundred thousand.
+    // looks at the first few rows does not build a tree of a hundred thousand.
     std::size_t rootChildren = std::numeric_limits<std::size_t>::max();
 };
 

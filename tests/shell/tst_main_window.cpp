@@ -5,6 +5,7 @@
 #include "shell/UVeltranoreFirmWare.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
+#include "support/SettingsFile.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -23,18 +24,13 @@ namespace {
 
 const QString ProjectNotValid = QStringLiteral("Error! Project not Valid");
 
+// Every settings file of these tests holds this last device address.
+const QString StoredAddress = QStringLiteral("10.0.0.9");
+
 QByteArray settingsFile(const QString &project, const QString &language = QStringLiteral("English"),
     bool internet = false, bool update = false)
 {
-    return QStringLiteral("<Conf_Settings><lastproj><projectname>%1</projectname></lastproj>"
-                          "<lastipadd><ipaddress>10.0.0.9</ipaddress></lastipadd>"
-                          "<lastlang><language>%2</language></lastlang>"
-                          "<lastinternet><enable_internet>%3</enable_internet><enable_update>%4</enable_update>"
-                          "</lastinternet></Conf_Settings>")
-        .arg(project, language)
-        .arg(internet ? 1 : 0)
-        .arg(update ? 1 : 0)
-        .toUtf8();
+    return testsupport::settingsFile(project, StoredAddress, language, internet, update);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/LocalHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/SettingsFile.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -25,17 +26,6 @@ namespace {
 
 // Where a query would fail at once without leaving the machine, for tests that send none.
 const QString NoServer = QStringLiteral("127.0.0.1:1");
-
-QByteArray settingsFile(bool internet, bool update, const QString &language = QStringLiteral("English"))
-{
-    return QStringLiteral("<Conf_Settings><lastlang><language>%1</language></lastlang>"
-                          "<lastinternet><enable_internet>%2</enable_internet><enable_update>%3</enable_update>"
-                          "</lastinternet></Conf_Settings>")
-        .arg(language)
-        .arg(internet ? 1 : 0)
-        .arg(update ? 1 : 0)
-        .toUtf8();
-}
 
 } // namespace
 
@@ -156,14 +146,16 @@ void TestMainWindowOptions::nothingIsSentWhileEitherPreferenceIsOff()
     LocalHttpServer server(LocalHttpServer::always(LocalHttpServer::response(200, "VER. 1.102")));
 
     // At start.
-    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(internet, update));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), internet, update));
     start(server.host());
     QVERIFY(!timer()->isActive());
     timer()->setInterval(1); // a timer that was off stays off
     QTest::qWait(100);
 
     // After OK, from a start with both on: the running timer stops before its first tick.
-    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(true, true));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     QVERIFY(timer()->isActive());
     answerOptions(internet, update, true);
@@ -181,7 +173,8 @@ void TestMainWindowOptions::automaticCheckShowsAndHidesTheLink()
     LocalHttpServer server([&](const QByteArray &) {
         return Answer {LocalHttpServer::response(200, replies++ == 0 ? "VER. 1.102" : "VER. 1.101")};
     });
-    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(true, true));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     auto *link = control<QLabel>("LL_Update");
     QCOMPARE(timer()->interval(), 60000);
@@ -214,7 +207,8 @@ void TestMainWindowOptions::closingDuringACheckNeitherWaitsNorCrashes()
     // A time-out far beyond the test's: only stopping the query lets the window go.
     m_http = std::make_unique<platform::CurlHttpGet>(platform::CurlHttpGet::Limits {10 * 60 * 1000, 64 * 1024});
     platform::installHttpGet(m_http.get());
-    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(true, true));
+    m_dir->write(
+        QStringLiteral("Veltrano.xml"), testsupport::settingsFile({}, {}, QStringLiteral("English"), true, true));
     start(server.host());
     timer()->setInterval(1);
     QTRY_COMPARE(server.requestCount(), 1);
