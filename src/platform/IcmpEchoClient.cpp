@@ -1,5 +1,7 @@
 #include "platform/IcmpEchoClient.h"
 
+#include "platform/IcmpPacket.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -24,9 +26,9 @@
 namespace platform {
 namespace {
 
+using namespace icmp;
 using Path = IcmpEchoClient::Path;
 
-constexpr int IcmpHeaderSize = 8;
 constexpr int LargestPacket = 65536;
 // A ping pattern holds at most this many bytes.
 constexpr int PingPatternSize = 16;
@@ -45,71 +47,6 @@ bool refusedBySystem(int error)
 {
     return error == EACCES || error == EPERM || error == EPROTONOSUPPORT || error == EAFNOSUPPORT
         || error == ESOCKTNOSUPPORT;
-}
-
-quint16 internetChecksum(const QByteArray &bytes)
-{
-    quint32 sum = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        sum += quint32(quint8(bytes[i])) << 8 | quint8(bytes[i + 1]);
-    if (bytes.size() % 2)
-        sum += quint32(quint8(bytes.back())) << 8;
-    while (sum >> 16)
-        sum = (sum & 0xffff) + (sum >> 16);
-    return quint16(~sum);
-}
-
-// An echo request: type 8, code 0, checksum, identifier and sequence in network order, data.
-QByteArray echoRequest(quint16 identifier, quint16 sequence, const QByteArray &data)
-{
-    QByteArray packet(IcmpHeaderSize, '\0');
-    packet[0] = char(ICMP_ECHO);
-    packet[4] = char(identifier >> 8);
-    packet[5] = char(identifier & 0xff);
-    packet[6] = char(sequence >> 8);
-    packet[7] = char(sequence & 0xff);
-    packet += data;
-    const quint16 checksum = internetChecksum(packet);
-    packet[2] = char(checksum >> 8);
-    packet[3] = char(checksum & 0xff);
-    return packet;
-}
-
-quint16 field16(const unsigned char *at)
-{
-    return quint16(at[0] << 8 | at[1]);
-}
-
-// An address typed as four decimal numbers, leading zeros allowed (they are decimal, as in
-// the address boxes).
-std::optional<in_addr> dottedDecimal(const QString &host)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
-    const QRegularExpressionMatch m = form.match(host);
-    if (!m.hasMatch())
-        return std::nullopt;
-    quint32 value = 0;
-    for (int i = 1; i <= 4; ++i) {
-        const int octet = m.captured(i).toInt();
-        if (octet > 255)
-            return std::nullopt;
-        value = value << 8 | quint32(octet);
-    }
-    in_addr address {};
-    address.s_addr = htonl(value);
-    return address;
-}
-
-bool onlyDigitsAndDots(const QString &host)
-{
-    return std::all_of(host.begin(), host.end(), [](QChar c) { return c.isDigit() || c == u'.'; });
-}
-
-QString addressText(in_addr address)
-{
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return QString::fromLatin1(text);
 }
 
 QString findPingProgram()
