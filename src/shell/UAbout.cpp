@@ -7,9 +7,9 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/PictureButtons.h"
+#include "platform/ui/ProductPicture.h"
 #include "platform/ui/UserActions.h"
 #include "platform/ui/WindowConventions.h"
-#include "shell/ProductPicture.h"
 
 #include <QDir>
 #include <QLabel>

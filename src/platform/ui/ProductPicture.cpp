@@ -1,4 +1,4 @@
-#include "shell/ProductPicture.h"
+#include "platform/ui/ProductPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
