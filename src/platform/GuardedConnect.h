@@ -17,14 +17,14 @@ namespace platform {
 template<typename Sender, typename Signal, typename Action>
 QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, const QObject *context, Action action)
 {
-    return QObject::connect(sender, signal, context, [action = std::move(action)](const auto &...args) -> void {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<const Action &, decltype(args)...>)
-                action(args...);
-            else
-                action();
-        });
-    });
+    // An action without parameters is connected as one: Qt drops the signal's arguments.
+    if constexpr (std::is_invocable_v<const Action &>) {
+        return QObject::connect(
+            sender, signal, context, [action = std::move(action)]() -> void { runGuarded([&] { action(); }); });
+    } else {
+        return QObject::connect(sender, signal, context,
+            [action = std::move(action)](const auto &...args) -> void { runGuarded([&] { action(args...); }); });
+    }
 }
 
 } // namespace platform
