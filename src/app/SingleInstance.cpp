@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "platform/Errors.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,6 @@ constexpr int ReachMs = 3000;
 constexpr int RetryMs = 100;
 // How long the holder waits for a connected start to say what it wants.
 constexpr int RequestMs = 1000;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor
@@ -212,20 +208,20 @@ SingleInstance::Claim SingleInstance::claim()
             // (a symlink, dangling or not, an empty folder, a FIFO) names nobody.
             if ((S_ISDIR(found.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData())) != 0
                 && errno != ENOENT)
-                unguarded = systemError(errno);
+                unguarded = platform::systemError(errno);
             continue;
         }
         Descriptor lock(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
         if (lock.get() < 0) {
             if (errno != ELOOP)
-                unguarded = systemError(errno);
+                unguarded = platform::systemError(errno);
             continue;
         }
         if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
                 held = true;
             else
-                unguarded = systemError(errno);
+                unguarded = platform::systemError(errno);
             continue;
         }
         // The file locked must still be the one at the path (a holder removes it as it ends).
@@ -267,7 +263,7 @@ void SingleInstance::listen()
     const QByteArray folderPath = QFile::encodeName(folder);
     if (!isPrivateFolder(folderPath)) {
         if (::mkdir(folderPath.constData(), 0700) != 0 && errno != EEXIST)
-            return fail(systemError(errno));
+            return fail(platform::systemError(errno));
         if (!isPrivateFolder(folderPath))
             return fail(QStringLiteral("its folder is not this user's alone."));
     }
@@ -276,11 +272,11 @@ void SingleInstance::listen()
         return fail(QStringLiteral("its path is too long."));
     Descriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (server.get() < 0)
-        return fail(systemError(errno));
+        return fail(platform::systemError(errno));
     // Holding the lock, anything of that name was left by a configurator that crashed.
     ::unlink(QFile::encodeName(name).constData());
     if (::bind(server.get(), address.get(), address.size()) != 0 || ::listen(server.get(), 8) != 0)
-        return fail(systemError(errno));
+        return fail(platform::systemError(errno));
     m_serverFd = server.release();
     m_notifier = new QSocketNotifier(m_serverFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::answer);

@@ -1,6 +1,7 @@
 #include "app/StartProgram.h"
 
 #include "platform/Clock.h"
+#include "platform/Errors.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ QString spawnRefusal(int error)
     case ENOENT:
         return QStringLiteral("what it needs to run is missing (the interpreter named on its #! line, or its loader)");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return platform::systemError(error);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <cstring>
 #include <exception>
 
 namespace platform {
@@ -36,5 +38,11 @@ class FileError : public Error
 public:
     using Error::Error;
 };
+
+// The system's own words for an errno value, in the locale's encoding.
+inline QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 } // namespace platform

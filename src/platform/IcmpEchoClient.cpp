@@ -1,5 +1,6 @@
 #include "platform/IcmpEchoClient.h"
 
+#include "platform/Errors.h"
 #include "platform/IcmpPacket.h"
 
 #include <QProcess>
@@ -36,11 +37,6 @@ constexpr int PingPatternSize = 16;
 // Echoes of every client of this process are numbered from one counter, so a reply is
 // never taken for another request's.
 std::atomic<quint16> nextSequence {1};
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A socket kind that this user or this kernel does not offer: try the next way.
 bool refusedBySystem(int error)

@@ -1,5 +1,7 @@
 #include "platform/SocketUdpExchange.h"
 
+#include "platform/Errors.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -28,11 +30,6 @@ constexpr int ReadsPerRound = 1024;
 // What the kernel may queue for us while we are busy: a broadcast can bring thousands of
 // answers at once (about a kilobyte of the buffer each), and a dropped one may be the device.
 constexpr int SocketQueueBytes = 4 * 1024 * 1024;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 sockaddr_in socketAddress(Ipv4Address address, std::uint16_t port)
 {
