@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -37,38 +38,7 @@ constexpr int RetryMs = 100;
 // How long the holder waits for a connected start to say what it wants.
 constexpr int RequestMs = 1000;
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : m_fd(fd)
-    { }
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor &&other) noexcept
-        : m_fd(other.release())
-    { }
-    Descriptor &operator=(Descriptor &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = other.release();
-        }
-        return *this;
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
+using platform::Descriptor;
 using FileStatus = struct stat;
 
 // A folder that only this user can enter: its own, not a symlink, no access for group or others.

@@ -1,5 +1,6 @@
 #include "platform/ReadFile.h"
 
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -24,29 +25,18 @@ namespace {
     fail(path, QStringLiteral("the file is larger than the limit of %1").arg(sizeText(limit)));
 }
 
-// Closes the descriptor however reading ends.
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // The descriptor of path, open for reading, when it is a regular file of at most limit bytes
 // (of any size with a negative limit); size gets its size.
 int openRegularFile(const QString &path, qint64 limit, qint64 &size)
 {
     // Non-blocking, so that a FIFO swapped in after any check cannot hold the open.
     Descriptor file {::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0)
+    if (file.get() < 0)
         fail(path, qt_error_string(errno));
     struct stat status
     {
     };
-    if (::fstat(file.fd, &status) != 0)
+    if (::fstat(file.get(), &status) != 0)
         fail(path, qt_error_string(errno));
     if (S_ISDIR(status.st_mode))
         fail(path, QStringLiteral("it is a folder"));
@@ -55,7 +45,7 @@ int openRegularFile(const QString &path, qint64 limit, qint64 &size)
     if (limit >= 0 && status.st_size > limit)
         tooLarge(path, limit);
     size = status.st_size;
-    return std::exchange(file.fd, -1);
+    return file.release();
 }
 
 // Up to size bytes; 0 at the end of the file.
@@ -93,7 +83,7 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
                 tooLarge(path, limit);
             bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(used) * 2)));
         }
-        const qsizetype got = readSome(file.fd, bytes.data() + used, bytes.size() - used, path);
+        const qsizetype got = readSome(file.get(), bytes.data() + used, bytes.size() - used, path);
         if (got == 0)
             break;
         used += got;
@@ -110,7 +100,7 @@ QByteArray readFileHead(const QString &path, qint64 limit, qint64 &size)
     QByteArray bytes(qsizetype(limit) + 1, Qt::Uninitialized);
     qsizetype used = 0;
     while (used < bytes.size()) {
-        const qsizetype got = readSome(file.fd, bytes.data() + used, bytes.size() - used, path);
+        const qsizetype got = readSome(file.get(), bytes.data() + used, bytes.size() - used, path);
         if (got == 0)
             break;
         used += got;
@@ -125,7 +115,7 @@ void readFileInPieces(const QString &path, qint64 limit, const std::function<voi
     const Descriptor file {openRegularFile(path, limit, size)};
     char piece[16 * 1024];
     qint64 total = 0;
-    while (const qsizetype got = readSome(file.fd, piece, sizeof piece, path)) {
+    while (const qsizetype got = readSome(file.get(), piece, sizeof piece, path)) {
         total += got;
         if (total > limit)
             tooLarge(path, limit);
