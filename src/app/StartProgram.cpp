@@ -1,6 +1,7 @@
 #include "app/StartProgram.h"
 
 #include "platform/Clock.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/MessageService.h"
 
@@ -140,21 +141,14 @@ public:
         : m_pid(pid)
         , m_pidfd(int(::syscall(SYS_pidfd_open, pid, 0)))
     { }
-    ~Child()
-    {
-        if (m_pidfd >= 0)
-            ::close(m_pidfd);
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
 
     pid_t pid() const { return m_pid; }
 
     // Whether it has ended, without reaping it.
     bool hasEnded() const
     {
-        if (m_pidfd >= 0) {
-            pollfd ready {m_pidfd, POLLIN, 0};
+        if (m_pidfd.get() >= 0) {
+            pollfd ready {m_pidfd.get(), POLLIN, 0};
             return ::poll(&ready, 1, 0) > 0;
         }
         siginfo_t info {};
@@ -165,8 +159,8 @@ public:
     std::optional<platform::ProgramStatus> end(bool wait)
     {
         using State = platform::ProgramStatus::State;
-        if (m_pidfd >= 0) {
-            pollfd ready {m_pidfd, POLLIN, 0};
+        if (m_pidfd.get() >= 0) {
+            pollfd ready {m_pidfd.get(), POLLIN, 0};
             int got = 0;
             while ((got = ::poll(&ready, 1, wait ? -1 : 0)) < 0 && errno == EINTR) { }
             if (got == 0)
@@ -187,7 +181,7 @@ public:
 
 private:
     pid_t m_pid;
-    int m_pidfd;
+    platform::Descriptor m_pidfd;
 };
 
 // The programs that outlived the time limit, until someone follows them to their end.
