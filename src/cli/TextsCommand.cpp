@@ -8,15 +8,6 @@
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
-
-// An entry is left out only where a fresh table holds the same single blank, so that the
-// template always loads back to the table it was printed from.
-bool belongsInTemplate(const TextTable &table, int index)
-{
-    return table.text(index) != Blank || TextTable::defaultText(index) != Blank;
-}
-
 int run(const QStringList &args, cli::Streams io);
 
 const cli::Command Texts {
@@ -75,10 +66,7 @@ int run(const QStringList &args, cli::Streams io)
         io.out << QJsonDocument(texts).toJson(QJsonDocument::Indented);
         return 0;
     }
-    for (int i = 0; i < TextTable::TextCount; ++i) {
-        if (belongsInTemplate(table, i))
-            io.out << languageFileLine(i, table.text(i)) << '\n';
-    }
+    io.out << languageFileText(table);
     return 0;
 }
 

@@ -120,6 +120,7 @@ void TextTable::Build_Default_Texts()
 {
     for (int i = 0; i < TextCount; ++i)
         m_texts[static_cast<std::size_t>(i)] = defaultText(i);
+    m_language = QStringLiteral("English");
 }
 
 bool TextTable::Load_Language_File(const QString &path, QString *failure)
@@ -251,6 +252,7 @@ void Load_Language(TextTable &table, const QString &languageDir, QString &langua
     const QString chosen = platform::joinPath(languageDir, languageName + QStringLiteral(".lng"));
     if (platform::isSafeName(languageName) && QFileInfo(chosen).isFile()) {
         table.Load_Language_File(chosen);
+        table.setLanguage(languageName);
         return;
     }
     languageName = QStringLiteral("English");
@@ -262,4 +264,15 @@ void Load_Language(TextTable &table, const QString &languageDir, QString &langua
 QString languageFileLine(int index, const QString &text)
 {
     return QStringLiteral("STR%1 =%2%3%2").arg(index).arg(Pilcrow).arg(text);
+}
+
+QString languageFileText(const TextTable &table)
+{
+    const QString blank = QStringLiteral(" ");
+    QString out;
+    for (int i = 0; i < TextTable::TextCount; ++i) {
+        if (table.text(i) != blank || TextTable::defaultText(i) != blank)
+            out += languageFileLine(i, table.text(i)) + u'\n';
+    }
+    return out;
 }

@@ -35,9 +35,15 @@ public:
     // The English default of one entry.
     static const QString &defaultText(int index);
 
+    // The name of the language the texts are in: "English" for the defaults, else the name
+    // Load_Language loaded.
+    const QString &language() const { return m_language; }
+    void setLanguage(const QString &name) { m_language = name; }
+
 private:
     void applyLine(QStringView line);
     std::array<QString, TextCount> m_texts;
+    QString m_language;
 };
 
 // Decodes a language file: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE; without
@@ -53,3 +59,6 @@ void Load_Language(TextTable &table, const QString &languageDir, QString &langua
 
 // The language-file form of one entry, which loads back to the same text.
 QString languageFileLine(int index, const QString &text);
+// The whole table as a language file that loads back to it: one line per entry in index
+// order, leaving out only the entries that hold a single blank here and in the defaults.
+QString languageFileText(const TextTable &table);

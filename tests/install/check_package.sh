@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack into a temporary folder and checks it: exactly the
-# files of package-files.txt (the maker's folder empty), the programs' library dependencies
-# from dpkg-shlibdeps, a man page that renders without warnings.
+# files of package-files.txt (the maker's folder holding only English.lng), the programs'
+# library dependencies from dpkg-shlibdeps, a man page that renders without warnings.
 # Usage: check_package.sh BUILD_DIR EXPECTED_FILES
 set -euo pipefail
 build=$1

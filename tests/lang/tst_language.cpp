@@ -41,6 +41,7 @@ private slots:
     void loadLanguageFallsBackToEnglish();
     void unreadableFileKeepsDefaults();
     void templateLinesLoadBack();
+    void builtEnglishFileIsTheBuiltInTexts();
     void loneSurrogatesBecomeReplacementCharacters_data();
     void loneSurrogatesBecomeReplacementCharacters();
     void fileReadInPiecesAsWhenDecodedWhole_data();
@@ -298,6 +299,21 @@ void TestLanguage::languageNameStaysInLanguageFolder()
     QCOMPARE(chosen, QStringLiteral("English"));
     QCOMPARE(table.text(0), QStringLiteral("Begin"));
     QCOMPARE(table.text(1), QStringLiteral("First step"));
+}
+
+void TestLanguage::builtEnglishFileIsTheBuiltInTexts()
+{
+    // The English.lng the build writes, loaded over a table of blanks, gives every built-in
+    // text back: nothing missing, nothing changed.
+    TextTable table;
+    for (int i = 0; i < TextTable::TextCount; ++i)
+        table.setText(i, QStringLiteral(" "));
+    QString failure;
+    QVERIFY2(table.Load_Language_File(QStringLiteral(VELTRANO_ENGLISH_LNG), &failure), qPrintable(failure));
+    for (int i = 0; i < TextTable::TextCount; ++i)
+        QCOMPARE(table.text(i), TextTable::defaultText(i));
+    // Texts with blanks at their ends came through.
+    QVERIFY(TextTable::defaultText(316).endsWith(u' '));
 }
 
 QTEST_APPLESS_MAIN(TestLanguage)

@@ -31,6 +31,9 @@ enum Text {
     TxtSetCommunicationHint = 32,
     TxtUpdateDeviceHint = 33,
     TxtDmxDefaultHint = 43,
+    // The titles of every confirmation and error box.
+    TxtConfirmTitle = 50,
+    TxtErrorTitle = 51,
 };
 
 inline constexpr lang::DefaultText EnglishTexts[] = {
@@ -57,6 +60,8 @@ inline constexpr lang::DefaultText EnglishTexts[] = {
     {TxtSetCommunicationHint, u"Set the main parameters of Protocols"},
     {TxtUpdateDeviceHint, u"Update the actual Firmware and/or Configuration in the device"},
     {TxtDmxDefaultHint, u"Set the default values for the DMX Protocol"},
+    {TxtConfirmTitle, u"Confirm"},
+    {TxtErrorTitle, u"Error"},
 };
 
 } // namespace mainwindow
