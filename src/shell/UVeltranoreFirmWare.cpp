@@ -21,6 +21,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/PictureButtons.h"
 #include "platform/ui/UserActions.h"
+#include "platform/ui/WidgetServices.h"
 #include "platform/ui/WindowConventions.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
@@ -245,6 +246,10 @@ void TFVeltranoreFirmWare::Set_Lang()
     LL_Update->setLink(options::downloadPageUrl(s.MakerHost).toString(), s.text(TxtNewVersion));
 
     showNameLines();
+
+    // The message boxes of every window: their titles, and Qt's own buttons (Yes, No, OK).
+    platform::setMessageTitles({s.text(TxtConfirmTitle), s.text(TxtErrorTitle)});
+    platform::useQtTranslationsFor(s.Texts.language());
 }
 
 void TFVeltranoreFirmWare::showNameLines()

@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +37,8 @@ private slots:
     void centringIsTheSameEveryTime();
     void productIcon();
     void qtTranslationsFollowTheLocale();
+    void qtTranslationsFollowTheLanguageName_data();
+    void qtTranslationsFollowTheLanguageName();
 };
 
 namespace {
@@ -289,6 +294,42 @@ void TestLook::qtTranslationsFollowTheLocale()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&S\u00EC"));
     // None for a language Qt does not have: nothing changes, nothing fails.
     QVERIFY(!platform::installQtTranslations(QLocale(QLocale::Zulu, QLocale::SouthAfrica)));
+}
+
+void TestLook::qtTranslationsFollowTheLanguageName_data()
+{
+    QTest::addColumn<QString>("language"); // a language file's name
+    QTest::addColumn<QString>("yes"); // the Yes button of a message box afterwards
+    QTest::newRow("native name") << "Italiano"
+                                 << "&S\u00EC";
+    QTest::newRow("other case") << "ITALIANO"
+                                << "&S\u00EC";
+    QTest::newRow("German") << "Deutsch"
+                            << "&Ja";
+    QTest::newRow("English") << "English"
+                             << "&Yes";
+    // No language has this name: the desktop's language (C here, which is English).
+    QTest::newRow("unknown") << "Klingonisch"
+                             << "&Yes";
+}
+
+void TestLook::qtTranslationsFollowTheLanguageName()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yes);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *file : {"qtbase_it.qm", "qtbase_de.qm"}) {
+        if (!QFileInfo::exists(folder + u'/' + QLatin1String(file)))
+            QSKIP(qPrintable(QStringLiteral("Qt's translation %1 is not installed in %2 (Debian package "
+                                            "qt6-translations-l10n)")
+                                 .arg(QLatin1String(file), folder)));
+    }
+    // From another language, so that each row shows the translation being replaced.
+    platform::useQtTranslationsFor(QStringLiteral("Deutsch"));
+    platform::useQtTranslationsFor(language);
+    const QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+    platform::useQtTranslationsFor(QStringLiteral("English"));
 }
 
 QTEST_MAIN(TestLook)

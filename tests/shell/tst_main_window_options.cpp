@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/UComon.h"
 #include "platform/CurlHttpGet.h"
+#include "platform/ui/WidgetServices.h"
 #include "shell/UVeltranoreFirmWare.h"
 #include "support/Controls.h"
 #include "support/LocalHttpServer.h"
@@ -224,7 +225,8 @@ void TestMainWindowOptions::closingDuringACheckNeitherWaitsNorCrashes()
 void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilTheNextStart()
 {
     m_dir->write(QStringLiteral("LANGUAGE/Italiano.lng"),
-        "STR0 =Inizio\nSTR15 =Nuova configurazione\nSTR100 =Nuovo progetto\nSTR300 =Opzioni\n");
+        "STR0 =Inizio\nSTR15 =Nuova configurazione\nSTR50 =Conferma\nSTR51 =Errore\nSTR100 =Nuovo progetto\n"
+        "STR300 =Opzioni\n");
     TFVeltranoreFirmWare &w = start(NoServer);
     QString inDialog;
     testsupport::OnNextModal modal([&](QDialog *d) {
@@ -238,6 +240,9 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
     // Every window follows at once: this one, and a dialog first opened afterwards.
     QCOMPARE(control<QLabel>("L_Begin")->text(), QStringLiteral("Inizio"));
     QCOMPARE(control<QPushButton>("Btn_New")->text(), QStringLiteral("Nuova configurazione"));
+    // The titles of the message boxes too.
+    QCOMPARE(platform::messageTitles().confirm, QStringLiteral("Conferma"));
+    QCOMPARE(platform::messageTitles().error, QStringLiteral("Errore"));
     QString newProjectTitle;
     testsupport::OnNextModal newProject([&](QDialog *d) {
         newProjectTitle = d->windowTitle();
@@ -251,6 +256,8 @@ void TestMainWindowOptions::languagePickedInTheOptionsChangesEveryWindowUntilThe
     QCOMPARE(settings::read(settingsPath()).LanguageName, QStringLiteral("English"));
     start(NoServer);
     QCOMPARE(control<QLabel>("L_Begin")->text(), QStringLiteral("Begin"));
+    QCOMPARE(platform::messageTitles().confirm, QStringLiteral("Confirm"));
+    QCOMPARE(platform::messageTitles().error, QStringLiteral("Error"));
 }
 
 QTEST_MAIN(TestMainWindowOptions)

@@ -1,5 +1,7 @@
 #include "platform/ui/WidgetServices.h"
 
+#include "platform/LanguageLocale.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLibraryInfo>
@@ -8,6 +10,19 @@
 
 namespace platform {
 namespace {
+
+MessageTitles &titles()
+{
+    static MessageTitles current;
+    return current;
+}
+
+// The one translator of Qt's own texts; a language change replaces it.
+QTranslator *&qtTranslator()
+{
+    static QTranslator *current = nullptr;
+    return current;
+}
 
 QWidget *boxParent()
 {
@@ -23,17 +38,22 @@ void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
     box.exec();
 }
 
+void dropQtTranslations()
+{
+    delete qtTranslator(); // a translator removes itself from the application
+    qtTranslator() = nullptr;
+}
+
 } // namespace
 
 void WidgetMessageService::showError(const QString &text)
 {
-    showBox(QMessageBox::Critical, QStringLiteral("Error"), text);
+    showBox(QMessageBox::Critical, titles().error, text);
 }
 
 bool WidgetMessageService::askYesNo(const QString &text)
 {
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, boxParent());
+    QMessageBox box(QMessageBox::Question, titles().confirm, text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -42,7 +62,7 @@ bool WidgetMessageService::askYesNo(const QString &text)
 
 void WidgetMessageService::showGeneralError(const QString &text)
 {
-    showBox(QMessageBox::Critical, QStringLiteral("Error"), text);
+    showBox(QMessageBox::Critical, titles().error, text);
 }
 
 void DesktopUrlOpener::open(const QUrl &url)
@@ -61,14 +81,41 @@ void installWidgetServices()
 
 bool installQtTranslations(const QLocale &locale)
 {
+    QTranslator *&current = qtTranslator();
+    // Qt's texts are English without a translation; an English one would only restate them.
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
+        dropQtTranslations();
+        return true;
+    }
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
+    delete current;
+    current = translator;
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+void useQtTranslationsFor(const QString &languageName)
+{
+    const std::optional<QLocale> locale = localeOfLanguageName(languageName);
+    if (locale && installQtTranslations(*locale))
+        return;
+    if (!installQtTranslations(QLocale::system()))
+        dropQtTranslations();
+}
+
+void setMessageTitles(const MessageTitles &newTitles)
+{
+    titles() = newTitles;
+}
+
+const MessageTitles &messageTitles()
+{
+    return titles();
 }
 
 } // namespace platform
