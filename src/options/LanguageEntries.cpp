@@ -1,5 +1,6 @@
 #include "options/LanguageEntries.h"
 
+#include "platform/ui/DialogParts.h"
 #include "platform/ui/Palette.h"
 
 #include <QImageReader>
@@ -45,11 +46,20 @@ QPushButton *makeEntryButton(QWidget *parent, const QByteArray &name, QRect geom
     return button;
 }
 
-void showLanguageName(QPushButton *entry, const QString &language)
+void showLanguageName(QPushButton *entry, const QString &language, int maxWidth)
 {
-    entry->setText(QString(language).replace(u'&', QStringLiteral("&&")));
+    const auto caption = [](const QString &text) { return QString(text).replace(u'&', QStringLiteral("&&")); };
+    entry->setText(caption(language));
     entry->setAccessibleName(language);
     entry->adjustSize();
+    const bool fits = entry->width() <= maxWidth;
+    if (!fits) {
+        // What the button adds around its caption (border, padding) stays.
+        const int around = entry->width() - entry->fontMetrics().horizontalAdvance(language);
+        entry->setText(caption(look::elide(language, entry->fontMetrics(), maxWidth - around)));
+        entry->resize(maxWidth, entry->height());
+    }
+    entry->setToolTip(fits ? QString() : language);
 }
 
 } // namespace options

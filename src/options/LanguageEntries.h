@@ -21,8 +21,9 @@ QPixmap loadFlag(const QString &path);
 
 // A language entry's button named name at geometry.
 QPushButton *makeEntryButton(QWidget *parent, const QByteArray &name, QRect geometry);
-// Shows a language's name on its entry; a "&" in a file name is shown, never taken as a
-// keyboard shortcut.
-void showLanguageName(QPushButton *entry, const QString &language);
+// Shows a language's name on its entry, at most maxWidth wide: a longer name is cut with "…"
+// and is whole in the tool tip. A "&" in a file name is shown, never taken as a keyboard
+// shortcut.
+void showLanguageName(QPushButton *entry, const QString &language, int maxWidth);
 
 } // namespace options

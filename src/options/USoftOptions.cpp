@@ -38,6 +38,8 @@ constexpr int CheckBoxWidth = 460;
 // Entries 1 to 3 form the left column, 4 to 6 the right one.
 constexpr QPoint FlagPos[] = {{24, 40}, {26, 94}, {24, 148}, {254, 40}, {254, 94}, {254, 148}};
 constexpr QPoint NamePos[] = {{80, 56}, {80, 110}, {80, 164}, {310, 56}, {310, 110}, {310, 164}};
+// A name ends before the flags of the right column, or before the tab's edge.
+constexpr int NameWidth[] = {170, 170, 170, 185, 185, 185};
 
 const QString DefaultFlag = QStringLiteral("DefaultFlag.bmp");
 const QString Language = QStringLiteral("LANGUAGE");
@@ -259,7 +261,7 @@ void TFSoftOptions::Update_Lang_Page(int p)
             continue;
         }
         const QString language = options::languageNameOf(m_languages[page.first + k]);
-        options::showLanguageName(name, language);
+        options::showLanguageName(name, language, NameWidth[k]);
         name->show();
         // The user's own flag, else the maker's.
         QPixmap picture

@@ -46,6 +46,8 @@ constexpr QSize OptionSize {290, 17};
 constexpr int BandWidth = ClientWidth - 32;
 
 constexpr QRect FindGeometry(35, 189, 110, 28);
+constexpr QPoint VerdictPos(151, 163);
+constexpr int VerdictWidth = ClientWidth - VerdictPos.x() - 8;
 constexpr QPoint IdentityPos(151, 181);
 constexpr QSize IdentitySize(ClientWidth - 151 - 8, 32);
 
@@ -109,6 +111,10 @@ TFBootTCP::TFBootTCP(UComon &state, QWidget *parent)
     Btn_Update = look::makePictureButton(
         P_Buttons, "Btn_Update", QRect(16, 6, 228, 28), look::Icon::UpdateDevice, look::Hover::SkyBlue);
     look::onClicked(Btn_Ping, this, [this] { Btn_PingClick(); });
+    // A verdict is for the address pinged: a typed change needs a new ping, as a pick from
+    // Find does.
+    for (QLineEdit *box : m_address->boxes())
+        platform::connectGuarded(box, &QLineEdit::textEdited, this, [this] { clearVerdict(); });
     look::onClicked(Btn_Find, this, [this] { Btn_FindClick(); });
     m_finder = new TFFindDevice(m_state, this);
     platform::connectGuarded(m_finder, &QDialog::accepted, this, [this] { Device_Chosen(); });
@@ -137,7 +143,7 @@ void TFBootTCP::createPage1()
     m_address->setOctets({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     L_Ping = look::makeLabel(this, "L_Ping", {16, 136});
     Btn_Ping = look::makePictureButton(this, "Btn_Ping", QRect(35, 155, 110, 28), look::Icon::Communication);
-    LPing = look::makeLabel(this, "LPing", {151, 163});
+    LPing = look::makeLabel(this, "LPing", VerdictPos);
 
     Btn_Find = look::makePictureButton(this, "Btn_Find", FindGeometry, look::Icon::Web);
     L_Identity = look::makeLabel(this, "L_Identity", IdentityPos);
@@ -166,7 +172,6 @@ void TFBootTCP::createPage2()
     E_Command_Line->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     L_Missing_Files = look::makeLabel(this, "L_Missing_Files", {16, 272});
-    L_Missing_Files->setWordWrap(true);
     L_Missing_Files->setFixedSize(BandWidth, 30);
     L_Missing_Files->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     look::setTextColour(L_Missing_Files, look::BadRed);
@@ -227,17 +232,14 @@ void TFBootTCP::showEvent(QShowEvent *event)
 void TFBootTCP::FormShow()
 {
     showPage(1);
-    LPing->clear();
-    LPing->setToolTip(QString());
-    clearIdentity();
+    clearVerdict();
     const IpParts last = Valid_IP(m_state.LastIpAddress);
     if (!m_state.LastIpAddress.isEmpty() && last.valid) {
         m_address->setOctets(last.parts);
     }
     look::setFittedText(L_IP_Address, m_state.text(TxtInsertAddress) + QString::fromUtf16(DeviceCodeSuffix), BandWidth);
-    Esegui_Ping = false;
-    // Enter pings; once the device is found it goes on to page 2.
-    Btn_Ping->setDefault(true);
+    // Enter pings (clearVerdict made Ping the default); once the device is found it goes on to
+    // page 2.
     m_address->box(0)->setFocus(Qt::TabFocusReason);
     m_address->box(0)->selectAll();
 }
@@ -284,17 +286,22 @@ void TFBootTCP::Btn_PingClick()
     Esegui_Ping = false;
     clearIdentity();
     setCursor(Qt::BusyCursor);
-    const PingResult result = Ping_Device(joinOctets(octets()), [this] { return !isVisible(); });
+    const QString address = joinOctets(octets());
+    const PingResult result = Ping_Device(address, [this] { return !isVisible(); });
     unsetCursor();
     m_pinging = false;
     if (!isVisible())
         return; // closed while pinging: the next opening starts afresh
+    if (joinOctets(octets()) != address) {
+        clearVerdict(); // the answer is for an address the boxes no longer hold
+        return;
+    }
 
     Esegui_Ping = result.verdict == PingVerdict::Found;
-    LPing->setText(m_state.text(verdictText(result.verdict)));
-    LPing->setToolTip(result.error);
+    // The verdict ends at the dialog's edge; the system's reason for an error follows in the
+    // tool tip.
+    look::setFittedText(LPing, m_state.text(verdictText(result.verdict)), VerdictWidth, result.error);
     look::setTextColour(LPing, Esegui_Ping ? look::GoodGreen : look::BadRed);
-    look::fitLabel(LPing);
     if (Esegui_Ping) {
         Btn_Next->setDefault(true);
         Ask_Identity();
@@ -318,12 +325,16 @@ void TFBootTCP::Device_Chosen()
     const QStringList octets = platform::ipv4Text(*chosen).split(u'.');
     m_address->setOctets({octets[0], octets[1], octets[2], octets[3]});
     // Answering ListIdentity is not answering a ping: Next waits for one at this address.
+    clearVerdict();
+    Btn_Ping->setFocus(Qt::OtherFocusReason);
+}
+
+void TFBootTCP::clearVerdict()
+{
     Esegui_Ping = false;
-    LPing->clear();
-    LPing->setToolTip(QString());
+    look::setFittedText(LPing, QString(), VerdictWidth);
     clearIdentity();
     Btn_Ping->setDefault(true);
-    Btn_Ping->setFocus(Qt::OtherFocusReason);
 }
 
 void TFBootTCP::Btn_NextClick()
@@ -345,8 +356,15 @@ void TFBootTCP::showCommandLine()
     QStringList lines;
     for (const QString &file : missingFiles(c))
         lines << m_state.text(file == c.firmwareImage ? TxtFirmwareNotFound : TxtFileNotFound).arg(file);
-    L_Missing_Files->setText(lines.join(u'\n'));
+    // One line a file, each cut with "…" where it is too long: a wrapped line would push the
+    // next one out of the band.
+    QStringList shown;
+    const int room = L_Missing_Files->contentsRect().width();
+    for (const QString &line : lines)
+        shown << look::elide(line, L_Missing_Files->fontMetrics(), room);
+    L_Missing_Files->setText(shown.join(u'\n'));
     L_Missing_Files->setToolTip(lines.join(u'\n'));
+    L_Missing_Files->setAccessibleName(shown == lines ? QString() : lines.join(u'\n'));
     L_Missing_Files->setVisible(!lines.isEmpty() && Btn_Update->isVisibleTo(this));
 }
 

@@ -48,6 +48,8 @@ private:
     void Btn_FindClick();
     // Fills the boxes with the address picked in the chooser.
     void Device_Chosen();
+    // No verdict and no device found: Next needs a new ping.
+    void clearVerdict();
     // Asks the address that answered the ping for its EtherNet/IP identity.
     void Ask_Identity();
     // The identity line under the verdict, for the answer as it stands.

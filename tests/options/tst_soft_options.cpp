@@ -2,6 +2,7 @@
 // enabling rule, OK and Cancel, and the manual version check against a local server.
 #include "app/Startup.h"
 #include "app/UComon.h"
+#include "lang/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "platform/CurlHttpGet.h"
 #include "support/Controls.h"
@@ -61,6 +62,7 @@ private slots:
     void thousandLanguagesTurnToTheLastPage();
     void flags();
     void languageChangeAskedNoAndYes();
+    void englishIsOfferedBesideTheOnlyTranslation();
     void cancelAfterAPickKeepsTheTextsButNotTheSetting();
     void languageFileGoneBeforeTheClick();
     void enablingRule();
@@ -352,6 +354,35 @@ void TestSoftOptions::languageChangeAskedNoAndYes()
     // The next question starts from the language now in use, in its own words.
     QTest::mouseClick(entry, Qt::LeftButton);
     QCOMPARE(m_services.messages.questions().last(), QStringLiteral("Cambiare da Italiano to Italiano?"));
+}
+
+void TestSoftOptions::englishIsOfferedBesideTheOnlyTranslation()
+{
+    // An installed copy: the user's folder holds only German, the maker's folder the English.lng
+    // that the build wrote.
+    const QString maker = m_dir->filePath(QStringLiteral("share/veltrano"));
+    QDir().mkpath(maker + QStringLiteral("/LANGUAGE"));
+    QVERIFY(QFile::copy(QStringLiteral(VELTRANO_ENGLISH_LNG), maker + QStringLiteral("/LANGUAGE/English.lng")));
+    m_dialog.reset();
+    m_state
+        = std::make_unique<UComon>(app::DataFolders {m_dir->path(), m_dir->filePath(QStringLiteral("user")), maker});
+    app::createFolders(*m_state);
+    m_dir->write(QStringLiteral("user/LANGUAGE/Deutsch.lng"),
+        "STR300 =Software-Optionen\nSTR304 =\xC2\xB6Gew\xC3\xA4hlte Sprache : \xC2\xB6\n");
+    m_state->LanguageName = QStringLiteral("Deutsch");
+    Load_Language(m_state->Texts, m_state->languageFolderFor(m_state->LanguageName), m_state->LanguageName);
+    m_dialog = std::make_unique<TFSoftOptions>(*m_state);
+    connect(m_dialog.get(), &TFSoftOptions::languageChanged, m_dialog.get(), [this] { m_dialog->Set_Lang(); });
+
+    TFSoftOptions &d = open();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Software-Optionen"));
+    QCOMPARE(shownEntries(), (QStringList {"Deutsch", "English"}));
+    m_services.messages.queueAnswer(true);
+    QTest::mouseClick(control<QAbstractButton>("L_L2"), Qt::LeftButton);
+    QCOMPARE(d.Language_In_Use(), QStringLiteral("English"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Software Options"));
+    QCOMPARE(text("L_Sel_Lang"), QStringLiteral("Selected Language : English"));
+    QCOMPARE(m_state->Texts.language(), QStringLiteral("English"));
 }
 
 void TestSoftOptions::cancelAfterAPickKeepsTheTextsButNotTheSetting()

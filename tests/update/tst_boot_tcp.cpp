@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <signal.h>
+#include <utility>
 
 using Reply = platform::EchoClient::Reply;
 
@@ -67,6 +68,7 @@ private slots:
     void aMissingFirmwareImageIsShownAndTheToolStillStarts();
     void aDeletedProjectFolderStopsTheStart();
     void findFillsTheBoxesButIsNoPing();
+    void editingAnOctetNeedsANewPing();
     void chooserSaysWhyNothingIsListed_data();
     void chooserSaysWhyNothingIsListed();
     void identityUnderTheVerdict_data();
@@ -470,6 +472,45 @@ void TestBootTcp::findFillsTheBoxesButIsNoPing()
     QVERIFY(control<QPushButton>("Btn_Ping")->isDefault());
     click("Btn_Next");
     QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Device not found in network")});
+}
+
+void TestBootTcp::editingAnOctetNeedsANewPing()
+{
+    open();
+    typeAddress(QStringLiteral("10.0.0.7"));
+    for (const char *name : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}) {
+        click("Btn_Ping");
+        QCOMPARE(text("LPing"), QStringLiteral("Device Found!"));
+        QVERIFY(control<QPushButton>("Btn_Next")->isDefault());
+
+        // One digit more, then taken back: the verdict was for the address pinged.
+        auto *box = control<QLineEdit>(name);
+        const QString before = box->text();
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), before);
+        QCOMPARE(text("LPing"), QString());
+        QCOMPARE(text("L_Identity"), QString());
+        QVERIFY(control<QPushButton>("Btn_Ping")->isDefault());
+        click("Btn_Next");
+        QCOMPARE(m_services.messages.errors(), QStringList {QStringLiteral("Device not found in network")});
+        QVERIFY(!control<QPushButton>("Btn_Update")->isVisible());
+        m_services.reset();
+    }
+
+    // An edit while the echoes are out: the answer no longer speaks for the boxes.
+    bool typed = false;
+    m_echo->onSend = [&](const Reply &) {
+        if (!std::exchange(typed, true))
+            QTest::keyClick(control<QLineEdit>("E_IP4"), Qt::Key_8);
+    };
+    click("Btn_Ping");
+    QCOMPARE(control<QLineEdit>("E_IP4")->text(), QStringLiteral("78"));
+    QCOMPARE(text("LPing"), QString());
+    click("Btn_Next");
+    QCOMPARE(m_services.messages.errors().size(), 1);
 }
 
 void TestBootTcp::chooserSaysWhyNothingIsListed_data()

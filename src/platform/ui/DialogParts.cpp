@@ -40,7 +40,7 @@ QString elide(const QString &text, const QFontMetrics &metrics, int width)
     return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
-void setFittedText(QLabel *label, const QString &text, int maxWidth)
+void setFittedText(QLabel *label, const QString &text, int maxWidth, const QString &hint)
 {
     label->setText(text);
     label->adjustSize();
@@ -51,7 +51,7 @@ void setFittedText(QLabel *label, const QString &text, int maxWidth)
         label->setText(elide(text, label->fontMetrics(), maxWidth - around));
         label->resize(maxWidth, label->height());
     }
-    label->setToolTip(fits ? QString() : text);
+    label->setToolTip(fits ? hint : hint.isEmpty() ? text : text + u'\n' + hint);
     label->setAccessibleName(fits ? QString() : text);
 }
 

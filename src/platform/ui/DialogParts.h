@@ -25,8 +25,9 @@ void setLabelText(QLabel *label, const QString &text);
 // text as it fits in width pixels of metrics' font: whole, or cut at the right with "…".
 QString elide(const QString &text, const QFontMetrics &metrics, int width);
 // Shows text on label at its natural width, at most maxWidth: a longer text is elided, and its
-// whole text becomes the label's tool tip (and what a screen reader says).
-void setFittedText(QLabel *label, const QString &text, int maxWidth);
+// whole text becomes the label's tool tip (and what a screen reader says). A hint, when given,
+// is the tool tip, after the whole text when that is cut.
+void setFittedText(QLabel *label, const QString &text, int maxWidth, const QString &hint = QString());
 // Shows text as button's caption within the button's width (beside its icon or indicator); a
 // caption that does not fit is elided, and the tool tip carries the whole caption ahead of the
 // hint. The hint is the tool tip otherwise.

@@ -1,6 +1,7 @@
 #include "platform/ui/LinkLabel.h"
 
 #include "platform/GuardedConnect.h"
+#include "platform/ui/DialogParts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,16 +37,27 @@ void LinkLabel::setMode(Mode mode)
         setFocusPolicy(Qt::NoFocus);
 }
 
+QString LinkLabel::fitted(const QString &text)
+{
+    // A label made with no width grows to its text; one given its room keeps to it.
+    const int room = contentsRect().width();
+    const QString shown = room > 0 ? elide(text, fontMetrics(), room) : text;
+    setToolTip(shown == text ? QString() : text);
+    // What a screen reader says is the whole text, never the link's markup.
+    setAccessibleName(text);
+    return shown;
+}
+
 void LinkLabel::setLink(const QString &url, const QString &text)
 {
     setMode(Mode::Link);
-    setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+    setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), fitted(text).toHtmlEscaped()));
 }
 
 void LinkLabel::setPlainText(const QString &text)
 {
     setMode(Mode::Plain);
-    setText(text);
+    setText(fitted(text));
 }
 
 void LinkLabel::setClickableText(const QString &text)

@@ -15,9 +15,10 @@ public:
     explicit LinkLabel(QWidget *parent = nullptr);
 
     // Shows <a href="url">text</a>, both escaped: underlined in the link colour, reached by
-    // Tab and opened by Enter or a click on the link.
+    // Tab and opened by Enter or a click on the link. A text wider than the label (when it was
+    // given a width) is cut with "…", and the whole text is the tool tip.
     void setLink(const QString &url, const QString &text);
-    // Shows text as plain text: no link, nothing to open.
+    // Shows text as plain text, cut as a link's: no link, nothing to open.
     void setPlainText(const QString &text);
     // Shows text (plain) or picture in the label's own colours, opened by a click of the
     // mouse inside it; the keyboard reaches the same page by a text link beside it.
@@ -37,6 +38,8 @@ protected:
 private:
     enum class Mode { Plain, Link, Clickable };
     void setMode(Mode mode);
+    // text as it fits the label's width; sets the tool tip to the whole text when it is cut.
+    QString fitted(const QString &text);
 
     Mode m_mode = Mode::Plain;
     // A link set while hidden waits for the show to become rich text.
