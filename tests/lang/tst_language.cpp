@@ -60,10 +60,12 @@ void TestLanguage::defaults()
         table.text(536), QStringLiteral("Error DMX!! Channel Start plus Channel Number must be less or equal of 512"));
     QCOMPARE(table.text(1408), QStringLiteral("!! Default Value must be between 0 and 255"));
     QCOMPARE(table.text(1715), QStringLiteral("Device not found in network"));
+    QCOMPARE(table.text(50), QStringLiteral("Confirm"));
+    QCOMPARE(table.text(51), QStringLiteral("Error"));
     int blanks = 0;
     for (int i = 0; i < TextTable::TextCount; ++i)
         blanks += table.text(i) == QStringLiteral(" ");
-    QCOMPARE(blanks, TextTable::TextCount - 174);
+    QCOMPARE(blanks, TextTable::TextCount - 176);
     QCOMPARE(table.text(TextTable::TextCount - 1), QStringLiteral(" "));
 }
 

@@ -96,6 +96,15 @@ void TestClippedTexts::cleanup()
     m_project.reset();
 }
 
+namespace {
+void showAndWait(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the window was never shown");
+}
+} // namespace
+
 void TestClippedTexts::loadItaliano(UComon &state)
 {
     state.LanguageName = QStringLiteral("Italiano");
@@ -115,8 +124,7 @@ TestClippedTexts::Shown TestClippedTexts::show(Place place)
                 : platform::EchoClient::Reply {17, QString()}};
         auto *dialog = new TFBootTCP(state);
         m_window.reset(dialog);
-        dialog->show();
-        QTest::qWaitForWindowExposed(dialog);
+        showAndWait(dialog);
         testsupport::control<QLineEdit>(dialog, "E_IP4")->setText(QStringLiteral("7"));
         QTest::mouseClick(testsupport::control<QPushButton>(dialog, "Btn_Ping"), Qt::LeftButton);
         if (place == Place::PingVerdict)
@@ -130,8 +138,7 @@ TestClippedTexts::Shown TestClippedTexts::show(Place place)
             testsupport::settingsFile(std::nullopt, std::nullopt, QStringLiteral("Italiano")));
         auto *window = new TFVeltranoreFirmWare(state);
         m_window.reset(window);
-        window->show();
-        QTest::qWaitForWindowExposed(window);
+        showAndWait(window);
         auto *link = testsupport::control<QLabel>(window, "LL_Update");
         link->show(); // as a newer version answered
         // It ends before the icon buttons on its right.
@@ -144,8 +151,7 @@ TestClippedTexts::Shown TestClippedTexts::show(Place place)
             m_project->exeDir.write(QStringLiteral("LANGUAGE/%1.lng").arg(name), "STR0 =x\n");
         auto *dialog = new TFSoftOptions(state);
         m_window.reset(dialog);
-        dialog->show();
-        QTest::qWaitForWindowExposed(dialog);
+        showAndWait(dialog);
         auto *page = testsupport::control<QWidget>(dialog, "TS_Language");
         if (place == Place::LanguageLeftColumn) {
             // Up to the flags of the right column.
@@ -188,8 +194,10 @@ void TestClippedTexts::cutWithAnEllipsisAndWholeInTheToolTip()
     QString text;
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         text = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(control); label->textFormat() == Qt::RichText)
+        text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
     else
-        text = QTextDocumentFragment::fromHtml(qobject_cast<QLabel *>(control)->text()).toPlainText();
+        text = label->text();
     const QStringList lines = text.split(u'\n');
     QVERIFY2(text.contains(u'\u2026'), qPrintable(text));
 

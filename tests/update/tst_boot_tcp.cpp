@@ -395,7 +395,8 @@ void TestBootTcp::aMissingFirmwareImageIsShownAndTheToolStillStarts()
     goToPage2();
     auto *missing = control<QLabel>("L_Missing_Files");
     QVERIFY(missing->isVisible());
-    QVERIFY(missing->text().contains(m_project->exeDir.filePath(QStringLiteral("MASTER/sim40213.sim"))));
+    // Whole in the tool tip; the line itself may be cut.
+    QVERIFY(missing->toolTip().contains(m_project->exeDir.filePath(QStringLiteral("MASTER/sim40213.sim"))));
     click("Btn_Update");
     QCOMPARE(m_runner->calls.size(), 1);
 
@@ -418,7 +419,7 @@ void TestBootTcp::aDeletedProjectFolderStopsTheStart()
     // Nothing is lost: still page 2, the options as they were, the file named there too.
     QVERIFY(control<QPushButton>("Btn_Update")->isVisible());
     QVERIFY(!control<QCheckBox>("CB_Read_Firm")->isChecked());
-    QVERIFY(text("L_Missing_Files").contains(QStringLiteral("bank.bin")));
+    QVERIFY(control<QLabel>("L_Missing_Files")->toolTip().contains(QStringLiteral("bank.bin")));
 
     // Without writing the configuration the tool needs no image.
     QTest::keyClick(control<QCheckBox>("CB_Conf"), Qt::Key_Space);
