@@ -86,6 +86,8 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
     // The port is fixed: shown, never edited.
     L_EtherNetIP_Port->setText(m_state.text(TxtPort));
     E_PORT->setEnabled(false);
+    // Read-only as well, so that assistive tools do not call it editable.
+    E_PORT->setReadOnly(true);
     E_PORT->setGeometry(82, 188, 192, 21);
     Move_GroupBoxs();
     Set_Lang();

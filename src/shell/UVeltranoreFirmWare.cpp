@@ -15,6 +15,7 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/LinkLabel.h"
@@ -76,6 +77,7 @@ QFrame *makeShape(QWidget *parent, const char *name, QRect geometry, QFrame::Sha
     frame->setLineWidth(1);
     look::setTextColour(frame, pen);
     frame->setGeometry(geometry);
+    look::hideFromAssistiveTools(frame);
     return frame;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Ipv4Edit.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/WindowConventions.h"
 
@@ -22,8 +23,11 @@ Ipv4Edit::Ipv4Edit(QWidget *host, const Layout &layout, LastDot lastDot)
         box->installEventFilter(this);
         m_boxes[i] = box;
     }
-    for (std::size_t i = 0; i < m_dots.size(); ++i)
+    // The dots only draw: the boxes' names carry the octet numbers.
+    for (std::size_t i = 0; i < m_dots.size(); ++i) {
         m_dots[i] = makeLabel(host, layout.dotNames[i], {layout.dotLefts[i], layout.dotTop}, QStringLiteral("."));
+        hideFromAssistiveTools(m_dots[i]);
+    }
 }
 
 void Ipv4Edit::setCaption(const QString &caption)

@@ -1,6 +1,7 @@
 #include "platform/ui/LinkLabel.h"
 
 #include "platform/GuardedConnect.h"
+#include "platform/ui/DialogParts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,18 +41,26 @@ void LinkLabel::setLink(const QString &url, const QString &text)
 {
     setMode(Mode::Link);
     setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+    // What a screen reader says, and what the window shows: never the markup, which a link set
+    // while hidden still holds as plain text.
+    setAccessibleName(text);
+    setProperty(WholeTextProperty, text);
 }
 
 void LinkLabel::setPlainText(const QString &text)
 {
     setMode(Mode::Plain);
     setText(text);
+    setAccessibleName(QString());
+    setProperty(WholeTextProperty, QVariant());
 }
 
 void LinkLabel::setClickableText(const QString &text)
 {
     setMode(Mode::Clickable);
     setText(text);
+    setAccessibleName(QString());
+    setProperty(WholeTextProperty, QVariant());
 }
 
 void LinkLabel::setClickablePicture(const QPixmap &picture)
