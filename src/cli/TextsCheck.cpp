@@ -27,14 +27,13 @@ QString verdictName(lang::LineVerdict verdict)
 
 QJsonObject lineObject(const lang::CheckedLine &l)
 {
-    QJsonObject o {
-        {QStringLiteral("line"), l.number},
-        {QStringLiteral("verdict"), verdictName(l.verdict)},
-        {QStringLiteral("message"), lang::describeVerdict(l)},
-        {QStringLiteral("unexpected"), l.unexpected},
-        {QStringLiteral("problems"), QJsonArray::fromStringList(l.problems)},
-        {QStringLiteral("warnings"), QJsonArray::fromStringList(l.warnings)},
-    };
+    QJsonObject o;
+    o.insert(QStringLiteral("line"), l.number);
+    o.insert(QStringLiteral("verdict"), verdictName(l.verdict));
+    o.insert(QStringLiteral("message"), lang::describeVerdict(l));
+    o.insert(QStringLiteral("unexpected"), l.unexpected);
+    o.insert(QStringLiteral("problems"), QJsonArray::fromStringList(l.problems));
+    o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(l.warnings));
     if (l.rule.index >= 0)
         o.insert(QStringLiteral("index"), l.rule.index);
     if (l.verdict == lang::LineVerdict::Applied || l.verdict == lang::LineVerdict::Overridden)
@@ -65,19 +64,18 @@ int printLanguageFileCheck(const QString &path, bool json, QTextStream &out)
         QJsonArray lines;
         for (const lang::CheckedLine &l : check.lines)
             lines.append(lineObject(l));
-        const QJsonObject report {
-            {QStringLiteral("encoding"), lang::languageEncodingName(check.encoding)},
-            {QStringLiteral("lines"), lines},
-            {QStringLiteral("applied"), applied},
-            {QStringLiteral("skipped"), skipped},
-            {QStringLiteral("unexpected"), unexpected},
-            {QStringLiteral("warnings"), warnings},
-        };
+        QJsonObject report;
+        report.insert(QStringLiteral("encoding"), languageEncodingName(check.encoding));
+        report.insert(QStringLiteral("lines"), lines);
+        report.insert(QStringLiteral("applied"), applied);
+        report.insert(QStringLiteral("skipped"), skipped);
+        report.insert(QStringLiteral("unexpected"), unexpected);
+        report.insert(QStringLiteral("warnings"), warnings);
         out << QJsonDocument(report).toJson(QJsonDocument::Indented);
         return status;
     }
 
-    out << "encoding: " << lang::languageEncodingName(check.encoding) << '\n';
+    out << "encoding: " << languageEncodingName(check.encoding) << '\n';
     for (const lang::CheckedLine &l : check.lines) {
         out << "line " << l.number << ": " << lang::describeVerdict(l) << '\n';
         for (const QString &p : l.problems)

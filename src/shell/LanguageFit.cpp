@@ -53,12 +53,9 @@ QString wholeText(const QWidget *w, const QString &shown)
 // window's, is cut there.
 int visibleWidth(const QWidget *w)
 {
-    QRect visible = w->rect();
-    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
-        const QRect parent = p->parentWidget()->rect();
-        visible = visible.translated(p->pos()).intersected(parent);
-        visible.translate(-p->pos());
-    }
+    QRect visible = w->rect(); // in the coordinates of the widget the walk has reached
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget())
+        visible = visible.translated(p->pos()).intersected(p->parentWidget()->rect());
     return std::max(visible.width(), 0);
 }
 

@@ -125,7 +125,7 @@ void TestTextsCommand::json()
 
 void TestTextsCommand::check()
 {
-    const test::TempExeDir dir;
+    const testsupport::TempExeDir dir;
     const QString lines = QStringLiteral("\uFEFFSTR0 = Anfang\r\nSTR123= x");
     const QByteArray utf16le(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2); // little-endian host
     const QString path = dir.write(QStringLiteral("Deutsch.lng"), utf16le);

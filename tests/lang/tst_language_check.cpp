@@ -1,5 +1,6 @@
 #include "lang/LanguageCheck.h"
 
+#include <QHash>
 #include <QTest>
 
 using lang::CheckedLine;
@@ -13,7 +14,7 @@ const QString P = QString(QChar(0x00B6));
 
 CheckedLine checkOne(const QString &line)
 {
-    const lang::LanguageFileCheck check = lang::checkLanguageText(line, lang::LanguageEncoding::Utf8);
+    const lang::LanguageFileCheck check = lang::checkLanguageText(line, LanguageEncoding::Utf8);
     return check.lines.value(0);
 }
 
@@ -120,7 +121,7 @@ void TestLanguageCheck::overriddenAndNumbering()
 {
     // CR LF is one line break; the break after the last line opens none.
     const QString text = "STR1 = a\r\n; note\rSTR1 = b\nSTR2 = c\r\nSTR1 = d\r\n";
-    const lang::LanguageFileCheck check = lang::checkLanguageText(text, lang::LanguageEncoding::Utf8);
+    const lang::LanguageFileCheck check = lang::checkLanguageText(text, LanguageEncoding::Utf8);
     QCOMPARE(check.lines.size(), 5);
     QCOMPARE(check.lines[0].verdict, LineVerdict::Overridden);
     QCOMPARE(check.lines[0].overriddenBy, 3);
@@ -141,7 +142,7 @@ void TestLanguageCheck::agreesWithTheLoader()
         + "\nSTR10 = " + P + P + "weg" + P + "\nSTR0 = Beginn";
     TextTable table;
     table.applyLanguageText(text);
-    const lang::LanguageFileCheck check = lang::checkLanguageText(text, lang::LanguageEncoding::Utf8);
+    const lang::LanguageFileCheck check = lang::checkLanguageText(text, LanguageEncoding::Utf8);
     QHash<int, QString> set;
     for (const CheckedLine &c : check.lines) {
         if (c.verdict == LineVerdict::Applied)
@@ -168,7 +169,7 @@ void TestLanguageCheck::encodingNamed()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
-    QCOMPARE(lang::languageEncodingName(lang::detectLanguageEncoding(bytes)), name);
+    QCOMPARE(languageEncodingName(detectLanguageEncoding(bytes)), name);
 }
 
 QTEST_APPLESS_MAIN(TestLanguageCheck)
