@@ -5,6 +5,7 @@
 #include "lang/texts/ParGenTexts.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollapsibleGroup.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/Ipv4Edit.h"
@@ -86,8 +87,6 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
     // The port is fixed: shown, never edited.
     L_EtherNetIP_Port->setText(m_state.text(TxtPort));
     E_PORT->setEnabled(false);
-    // Read-only as well, so that assistive tools do not call it editable.
-    E_PORT->setReadOnly(true);
     E_PORT->setGeometry(82, 188, 192, 21);
     Move_GroupBoxs();
     Set_Lang();
@@ -95,7 +94,8 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
 
 QLineEdit *TFParGen::makeEdit(QWidget *parent, Element element, const char *name, QRect geometry)
 {
-    auto *edit = new QLineEdit(parent);
+    // The port is fixed: shown, never edited.
+    QLineEdit *edit = element == PORT ? new look::FixedValueEdit(parent) : new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
     registerEdit(edit, element);

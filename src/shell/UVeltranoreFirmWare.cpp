@@ -70,14 +70,13 @@ QPushButton *makeIconButton(QWidget *parent, const char *name, int left, look::I
 
 QFrame *makeShape(QWidget *parent, const char *name, QRect geometry, QFrame::Shape shape, const QColor &pen)
 {
-    auto *frame = new QFrame(parent);
+    auto *frame = new look::DecorativeFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameShape(shape);
     frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(1);
     look::setTextColour(frame, pen);
     frame->setGeometry(geometry);
-    look::hideFromAssistiveTools(frame);
     return frame;
 }
 

@@ -126,8 +126,8 @@ void TestTextsCommand::json()
 void TestTextsCommand::check()
 {
     const testsupport::TempExeDir dir;
-    const QString lines = QStringLiteral("\uFEFFSTR0 = Anfang\r\nSTR123= x");
-    const QByteArray utf16le(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2); // little-endian host
+    const QString content = QStringLiteral("\uFEFFSTR0 = Anfang\r\nSTR123= x");
+    const QByteArray utf16le(reinterpret_cast<const char *>(content.utf16()), content.size() * 2); // little-endian host
     const QString path = dir.write(QStringLiteral("Deutsch.lng"), utf16le);
 
     const Run text = cli({"--check", path});

@@ -144,12 +144,13 @@ void TestEveryWindow::everyWindowReadsAsANativeDialog()
         for (QAccessibleInterface *a : all) {
             const QAccessible::State state = a->state();
             const QString name = a->text(QAccessible::Name);
-            const QString what = window->objectName() + u": " + describe(a);
+            const QString what = window->objectName() + QStringLiteral(": ") + describe(a);
             QVERIFY2(!name.contains(u'<'), qPrintable(what));
             if (state.invisible)
                 continue;
             QVERIFY2(name != u".", qPrintable(what));
-            if (state.focusable) {
+            // A grid's cell is read with its row and column headers; its own text may be empty.
+            if (state.focusable && a->role() != QAccessible::Cell) {
                 QVERIFY2(!name.trimmed().isEmpty(), qPrintable(what));
                 QVERIFY2(a->role() != QAccessible::Client && a->role() != QAccessible::NoRole, qPrintable(what));
             }
