@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 
 #include <QHash>
@@ -51,12 +52,18 @@ QString wholeText(const QWidget *w, const QString &shown)
 
 // The width of w that its window shows: a control that runs past its parent's edge, or its
 // window's, is cut there.
+// The width of w that its window shows: a control that runs past its parent's left or right
+// edge, or its window's, is cut there. Only the width counts: a control below the bottom of a
+// collapsed group is hidden, not cut.
 int visibleWidth(const QWidget *w)
 {
-    QRect visible = w->rect(); // in the coordinates of the widget the walk has reached
-    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget())
-        visible = visible.translated(p->pos()).intersected(p->parentWidget()->rect());
-    return std::max(visible.width(), 0);
+    int left = 0; // in the coordinates of the widget the walk has reached
+    int right = w->width();
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        left = std::max(left + p->x(), 0);
+        right = std::min(right + p->x(), p->parentWidget()->width());
+    }
+    return std::max(right - left, 0);
 }
 
 struct Measure
@@ -126,7 +133,8 @@ QList<CutCaption> cutCaptions(QWidget *window, const TextTable &table)
         QList<QWidget *> controls = root->findChildren<QWidget *>();
         controls.prepend(root);
         for (QWidget *w : controls) {
-            if (onHiddenPage(w))
+            // The dialogs are children of the main window, and each is measured on its own.
+            if (w->window() != window || onHiddenPage(w))
                 continue;
             const std::optional<Measure> m = measure(w);
             const int index = m && m->needed > m->available ? entryIn(m->text, entries) : -1;
@@ -146,6 +154,9 @@ QList<CutCaption> cutCaptions(QWidget *window, const TextTable &table)
         const int shown = stack->currentIndex();
         for (int i = 0; i < stack->count(); ++i) {
             stack->setCurrentIndex(i);
+            // A page gets its size from the stack's layout when it is first shown.
+            if (stack->layout())
+                stack->layout()->setGeometry(stack->contentsRect());
             pass(stack->widget(i));
         }
         stack->setCurrentIndex(shown);
