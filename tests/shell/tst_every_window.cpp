@@ -120,6 +120,11 @@ void TestEveryWindow::fitCheckProgram()
     QVERIFY2(cut.out.contains(QStringLiteral("TFVeltranoreFirmWare Btn_Open, STR16: ")), qPrintable(cut.out));
     QVERIFY(!cut.out.contains(QStringLiteral("STR15")));
 
+    const QString fits = m_dir->write(QStringLiteral("Kurz.lng"), "STR15 = Neu\n");
+    const Run fit = configurator({"--check-language", fits});
+    QCOMPARE(fit.exitCode, 0);
+    QCOMPARE(fit.out, QStringLiteral("Every caption fits.\n"));
+
     const Run missing = configurator({"--check-language", m_dir->filePath(QStringLiteral("none.lng"))});
     QCOMPARE(missing.exitCode, 2);
     QVERIFY(missing.err.startsWith(QStringLiteral("veltrano: ")));
