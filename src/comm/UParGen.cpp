@@ -5,6 +5,7 @@
 #include "lang/texts/ParGenTexts.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollapsibleGroup.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/Ipv4Edit.h"
@@ -93,7 +94,8 @@ TFParGen::TFParGen(UComon &state, QWidget *parent)
 
 QLineEdit *TFParGen::makeEdit(QWidget *parent, Element element, const char *name, QRect geometry)
 {
-    auto *edit = new QLineEdit(parent);
+    // The port is fixed: shown, never edited.
+    QLineEdit *edit = element == PORT ? new look::FixedValueEdit(parent) : new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
     registerEdit(edit, element);

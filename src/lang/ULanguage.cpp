@@ -1,5 +1,7 @@
 #include "lang/ULanguage.h"
 
+#include "lang/LanguageLine.h"
+
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
@@ -12,18 +14,6 @@
 namespace {
 
 const QChar Pilcrow(0x00B6);
-
-// Trims characters with codes 0 to 32 at both ends.
-QStringView trimControls(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 32)
-        --end;
-    return s.mid(begin, end - begin);
-}
 
 // Windows-1252 bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
 constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
@@ -39,21 +29,6 @@ QString decodeCp1252(QByteArrayView bytes)
         *dst++ = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b));
     }
     return out;
-}
-
-// Calls apply on each line of content: lines end with CR LF, LF or CR.
-template<typename View, typename Apply> void forEachLine(View content, Apply apply)
-{
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || content[i] == '\n' || content[i] == '\r') {
-            apply(content.sliced(start, i - start));
-            if (i + 1 < n && content[i] == '\r' && content[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
 }
 
 // The length of the UTF-8 sequence that starts with byte c (1 for anything that starts none).
@@ -186,62 +161,62 @@ bool TextTable::Load_Language_File(const QString &path, QString *failure)
 
 void TextTable::applyLanguageText(QStringView content)
 {
-    forEachLine(content, [this](QStringView line) { applyLine(line); });
+    lang::forEachLanguageLine(content, [this](QStringView line) { applyLine(line); });
 }
 
-void TextTable::applyLine(QStringView rawLine)
+void TextTable::applyLine(QStringView line)
 {
-    const QStringView line = trimControls(rawLine);
-    if (!line.startsWith(u"STR"))
-        return;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return;
-    // The index runs from the fourth character up to the one before the character that
-    // precedes "=": that character is taken to be the separating blank.
-    const qsizetype fieldLength = eq - 1 - 3;
-    if (fieldLength <= 0)
-        return;
-    const QStringView field = trimControls(line.mid(3, fieldLength));
-    bool ok = false;
-    const int index = field.toInt(&ok, 10);
-    if (!ok || index < 0 || index >= TextCount)
-        return;
+    const lang::LanguageLine l = lang::classifyLanguageLine(line, TextCount);
+    if (l.applies())
+        m_texts[static_cast<std::size_t>(l.index)] = l.text.toString();
+}
 
-    QStringView value = trimControls(line.mid(eq + 1));
-    if (value.isEmpty())
-        return;
-    const qsizetype comment = value.indexOf(u"/#/");
-    if (comment >= 0) {
-        value = trimControls(value.left(comment));
-        if (value.isEmpty())
-            return;
+LanguageEncoding detectLanguageEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return LanguageEncoding::Utf8WithBom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return LanguageEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return LanguageEncoding::Utf16BE;
+    return bytes.isValidUtf8() ? LanguageEncoding::Utf8 : LanguageEncoding::Windows1252;
+}
+
+QString languageEncodingName(LanguageEncoding encoding)
+{
+    switch (encoding) {
+    case LanguageEncoding::Utf8WithBom:
+        return QStringLiteral("UTF-8 with byte-order mark");
+    case LanguageEncoding::Utf16LE:
+        return QStringLiteral("UTF-16LE with byte-order mark");
+    case LanguageEncoding::Utf16BE:
+        return QStringLiteral("UTF-16BE with byte-order mark");
+    case LanguageEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case LanguageEncoding::Windows1252:
+        return QStringLiteral("Windows-1252 (not valid UTF-8)");
     }
-    // A text written between two pilcrows keeps its outer blanks.
-    if (value.startsWith(Pilcrow))
-        value = value.mid(1);
-    const qsizetype pilcrow = value.indexOf(Pilcrow);
-    if (pilcrow >= 0)
-        value = value.left(pilcrow);
-    m_texts[static_cast<std::size_t>(index)] = value.toString();
+    return QString();
 }
 
 QString decodeLanguageFile(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    switch (detectLanguageEncoding(bytes)) {
+    case LanguageEncoding::Utf8WithBom:
         return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    if (bytes.startsWith("\xFF\xFE")) {
+    case LanguageEncoding::Utf16LE: {
         QStringDecoder decoder(QStringDecoder::Utf16LE);
         return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
-    if (bytes.startsWith("\xFE\xFF")) {
+    case LanguageEncoding::Utf16BE: {
         QStringDecoder decoder(QStringDecoder::Utf16BE);
         return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(2)));
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
+    case LanguageEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case LanguageEncoding::Windows1252:
+        break;
+    }
     return decodeCp1252(bytes);
 }
 

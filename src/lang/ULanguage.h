@@ -46,6 +46,12 @@ private:
     QString m_language;
 };
 
+// The encodings a language file may have, as decodeLanguageFile tells them apart.
+enum class LanguageEncoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Windows1252 };
+LanguageEncoding detectLanguageEncoding(QByteArrayView bytes);
+// The encoding's name as a translator reads it ("UTF-8 with byte-order mark").
+QString languageEncodingName(LanguageEncoding encoding);
+
 // Decodes a language file: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE; without
 // one the bytes are UTF-8 when they are valid UTF-8, otherwise Windows-1252. What is not a
 // character (an unpaired surrogate, a malformed sequence) becomes U+FFFD.

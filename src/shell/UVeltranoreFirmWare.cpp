@@ -15,6 +15,7 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/LinkLabel.h"
@@ -70,7 +71,7 @@ QPushButton *makeIconButton(QWidget *parent, const char *name, int left, look::I
 
 QFrame *makeShape(QWidget *parent, const char *name, QRect geometry, QFrame::Shape shape, const QColor &pen)
 {
-    auto *frame = new QFrame(parent);
+    auto *frame = new look::DecorativeFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameShape(shape);
     frame->setFrameShadow(QFrame::Plain);

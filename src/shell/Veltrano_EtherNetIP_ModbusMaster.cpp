@@ -11,12 +11,16 @@
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
+#include "shell/LanguageFitCheck.h"
 #include "shell/UVeltranoreFirmWare.h"
 
 #include <QDir>
 
 int main(int argc, char **argv)
 {
+    // A translator's check measures the windows offscreen and ends; it opens nothing.
+    if (const std::optional<int> status = shell::runLanguageCheckOption(argc, argv))
+        return *status;
     // The font configuration loads beside the application's start; the main window waits for
     // it before it measures its first text.
     platform::FontConfigWarmUp fonts;

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     void defaultsTemplate();
     void templateOfALoadedFileLoadsBackToTheSameTable();
     void json();
+    void check();
     void errors_data();
     void errors();
 };
@@ -121,6 +123,39 @@ void TestTextsCommand::json()
     QCOMPARE(texts[2299].toString(), QStringLiteral("Ultimo"));
 }
 
+void TestTextsCommand::check()
+{
+    const testsupport::TempExeDir dir;
+    const QString content = QStringLiteral("\uFEFFSTR0 = Anfang\r\nSTR123= x");
+    const QByteArray utf16le(reinterpret_cast<const char *>(content.utf16()), content.size() * 2); // little-endian host
+    const QString path = dir.write(QStringLiteral("Deutsch.lng"), utf16le);
+
+    const Run text = cli({"--check", path});
+    QCOMPARE(text.exitCode, 1); // the digit cut from 123
+    QVERIFY(text.err.isEmpty());
+    QCOMPARE(QString::fromUtf8(text.out).split(u'\n').mid(0, 4),
+        QStringList({"encoding: UTF-16LE with byte-order mark", "line 1: applied to 0", "line 2: applied to 12",
+            "line 2: error: no blank before \"=\": its last digit is taken as the separator, not as part of the "
+            "index"}));
+
+    const Run json = cli({"--check", path, "--json"});
+    QCOMPARE(json.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(report["encoding"].toString(), QStringLiteral("UTF-16LE with byte-order mark"));
+    const QJsonArray lines = report["lines"].toArray();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0]["verdict"].toString(), QStringLiteral("applied"));
+    QCOMPARE(lines[0]["text"].toString(), QStringLiteral("Anfang"));
+    QCOMPARE(lines[1]["index"].toInt(), 12);
+    QCOMPARE(lines[1]["unexpected"].toBool(), true);
+
+    // A file whose every line does what it says passes, warnings and all.
+    dir.write(QStringLiteral("Deutsch.lng"), "STR9 = Keine Konfiguration\n");
+    const Run clean = cli({"--check", path});
+    QCOMPARE(clean.exitCode, 0);
+    QVERIFY(clean.out.contains("line 1: warning: the English text ends with a blank; this one does not"));
+}
+
 void TestTextsCommand::errors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -130,6 +165,9 @@ void TestTextsCommand::errors_data()
     QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 1;
     QTest::newRow("file not given") << QStringList {"--language-file"} << 2;
     QTest::newRow("unknown argument") << QStringList {"--xml"} << 2;
+    QTest::newRow("check: missing file") << QStringList {"--check", "/nonexistent/Italiano.lng"} << 1;
+    QTest::newRow("check: file not given") << QStringList {"--check"} << 2;
+    QTest::newRow("check with --language-file") << QStringList {"--check", "a", "--language-file", "b"} << 2;
 }
 
 void TestTextsCommand::errors()

@@ -53,12 +53,14 @@ void setFittedText(QLabel *label, const QString &text, int maxWidth, const QStri
     }
     label->setToolTip(fits ? hint : hint.isEmpty() ? text : text + u'\n' + hint);
     label->setAccessibleName(fits ? QString() : text);
+    label->setProperty(WholeTextProperty, text);
 }
 
 void setFittedText(QAbstractButton *button, const QString &text, const QString &hint)
 {
     button->setText(text);
     button->setAccessibleName(text);
+    button->setProperty(WholeTextProperty, text);
     const QFontMetrics metrics = button->fontMetrics();
     const int advance = metrics.horizontalAdvance(text);
     // What the button adds around its caption: icon or indicator, spacing, padding, border.

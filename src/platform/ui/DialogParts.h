@@ -22,6 +22,10 @@ void fitLabel(QLabel *label);
 // Sets a label's text and resizes it to it.
 void setLabelText(QLabel *label, const QString &text);
 
+// The dynamic property that holds a control's whole caption where it shows less of it (an elided
+// caption) or something else (a link's markup); the fit check measures it.
+inline constexpr char WholeTextProperty[] = "wholeText";
+
 // text as it fits in width pixels of metrics' font: whole, or cut at the right with "…".
 QString elide(const QString &text, const QFontMetrics &metrics, int width);
 // Shows text on label at its natural width, at most maxWidth: a longer text is elided, and its

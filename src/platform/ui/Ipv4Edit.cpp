@@ -1,6 +1,6 @@
 #include "platform/ui/Ipv4Edit.h"
 
-#include "platform/ui/DialogParts.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/WindowConventions.h"
 
 #include <QKeyEvent>
@@ -22,8 +22,15 @@ Ipv4Edit::Ipv4Edit(QWidget *host, const Layout &layout, LastDot lastDot)
         box->installEventFilter(this);
         m_boxes[i] = box;
     }
-    for (std::size_t i = 0; i < m_dots.size(); ++i)
-        m_dots[i] = makeLabel(host, layout.dotNames[i], {layout.dotLefts[i], layout.dotTop}, QStringLiteral("."));
+    // The dots only draw: the boxes' names carry the octet numbers.
+    for (std::size_t i = 0; i < m_dots.size(); ++i) {
+        auto *dot = new DecorativeLabel(QStringLiteral("."), host);
+        dot->setObjectName(QString::fromLatin1(layout.dotNames[i]));
+        dot->setTextFormat(Qt::PlainText);
+        dot->move(layout.dotLefts[i], layout.dotTop);
+        dot->adjustSize();
+        m_dots[i] = dot;
+    }
 }
 
 void Ipv4Edit::setCaption(const QString &caption)

@@ -43,8 +43,8 @@ QString LinkLabel::fitted(const QString &text)
     const int room = contentsRect().width();
     const QString shown = room > 0 ? elide(text, fontMetrics(), room) : text;
     setToolTip(shown == text ? QString() : text);
-    // What a screen reader says is the whole text, never the link's markup.
-    setAccessibleName(text);
+    // The fit check measures the whole text, not what is shown of it.
+    setProperty(WholeTextProperty, text);
     return shown;
 }
 
@@ -52,18 +52,26 @@ void LinkLabel::setLink(const QString &url, const QString &text)
 {
     setMode(Mode::Link);
     setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), fitted(text).toHtmlEscaped()));
+    // What a screen reader says is the whole text, never the link's markup (which a link set
+    // while hidden still holds as plain text).
+    setAccessibleName(text);
 }
 
 void LinkLabel::setPlainText(const QString &text)
 {
     setMode(Mode::Plain);
-    setText(fitted(text));
+    const QString shown = fitted(text);
+    setText(shown);
+    // A label's name is its text; a cut one is named by the whole text.
+    setAccessibleName(shown == text ? QString() : text);
 }
 
 void LinkLabel::setClickableText(const QString &text)
 {
     setMode(Mode::Clickable);
     setText(text);
+    setAccessibleName(QString());
+    setProperty(WholeTextProperty, QVariant());
 }
 
 void LinkLabel::setClickablePicture(const QPixmap &picture)

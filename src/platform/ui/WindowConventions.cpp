@@ -1,5 +1,6 @@
 #include "platform/ui/WindowConventions.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Palette.h"
@@ -190,6 +191,7 @@ private:
 
 void applyWindowLook(QWidget *window)
 {
+    installAccessibility();
     QPalette pal = window->palette();
     // The fixed background takes fixed text: the labels, check boxes and group captions on it
     // stay dark under a dark desktop palette. Controls with a background of the desktop's
