@@ -383,7 +383,8 @@ void TFVeltranoreFirmWare::Print_Sheet()
     printer.setCreator(QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // No page range or selection: the sheet is printed whole.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QPainter painter;

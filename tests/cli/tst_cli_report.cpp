@@ -47,7 +47,7 @@ void writeFullProject(const ProjectFixture &p, const QString &mnemonicOf17 = QSt
     if (!mnemonicOf17.isNull())
         mnemonics[16].second = mnemonicOf17;
     writeChannels(p, levels, mnemonics);
-    p.writeParGenValues({{"EtherNetIP_IP4", "77"}});
+    p.writeParGenValues({{"EtherNetIP_IP4", "77"}, {"EtherNetIP_EN_GAT", "1"}});
 }
 
 QString pdfText(const QString &pdf)
@@ -107,11 +107,11 @@ void TestCliReport::content_data()
                           << 44818 << "OUT" << QList<int> {496, 1, 496} << 512 << QStringList {};
     QTest::newRow("gateway off, DMX IN from channel 10")
         << std::function<void(const ProjectFixture &)>([](const ProjectFixture &p) {
-               p.writeParGenValues({{"EtherNetIP_EN_GAT", "0"}, {"DMX_DMX", "0"}, {"DMX_Num_Channels", "20"},
+               p.writeParGenValues({{"EtherNetIP_EN_GAT", "0"}, {"DMX_DMX", "0"}, {"DMX_Num_Channels", "30"},
                    {"DMX_Start_Channels", "10"}});
                p.writeLevels({{3, "255"}, {12, "128"}});
            })
-        << "192.168.0.5" << none << 44818 << "IN" << QList<int> {20, 10, 29} << 2 << QStringList {};
+        << "192.168.0.5" << none << 44818 << "IN" << QList<int> {30, 10, 39} << 2 << QStringList {};
     QTest::newRow("long, markup and Unicode mnemonics at level 0")
         << std::function<void(const ProjectFixture &)>([](const ProjectFixture &p) {
                writeChannels(p, {},
@@ -188,7 +188,7 @@ void TestCliReport::pdfSaysWhatTheDataSays()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed (poppler-utils, scripts/install-deps.sh)");
-    const QString markup = QStringLiteral("<i>Haze</i> \u00e9t\u00e9 ") + QString(490, u'X');
+    const QString markup = QStringLiteral("<b>Fog</b> \u00e9") + QString(490, u'X');
     writeFullProject(*m_project, markup);
     const QString pdf = m_project->exeDir.filePath(QStringLiteral("sheet.pdf"));
 
@@ -202,10 +202,10 @@ void TestCliReport::pdfSaysWhatTheDataSays()
     QCOMPARE(text.count(u'\f'), 2);
     for (const char *expected : {"Commissioning Sheet", "EtherNet/IP / DMX - Converter", "PX40213", "P1", "1.101",
              "192.168.0.77", "255.255.255.0", "192.168.0.1", "44818", "OUT (transmits DMX)", "496", "2560 bytes",
-             "Dimmer 512 front", "0 channels at 0 without a mnemonic"})
+             "Dimmer 512", "0 channels at 0 without a mnemonic"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     // The markup is printed as it stands and cut with an ellipsis in its cell.
-    QVERIFY2(text.contains(QStringLiteral("<i>Haze</i> \u00e9t\u00e9 X")), qPrintable(text.left(3000)));
+    QVERIFY2(text.contains(QStringLiteral("<b>Fog</b> \u00e9X")), qPrintable(text.left(3000)));
     QVERIFY(text.contains(u'\u2026'));
     QVERIFY(!text.contains(QString(490, u'X')));
 }

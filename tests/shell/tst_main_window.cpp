@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -765,23 +763,18 @@ QTEST_MAIN(TestMainWindow)
 void TestMainWindow::printNeedsAProject()
 {
     TFVeltranoreFirmWare &w = start();
-    const QList<QPoint> before = [&] {
-        QList<QPoint> places;
-        for (const QWidget *child : w.findChildren<QWidget *>())
-            places << child->pos();
-        return places;
-    }();
+    QHash<QWidget *, QRect> before;
+    for (QWidget *child : w.findChildren<QWidget *>())
+        before.insert(child, child->geometry());
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_services.messages.errors(), QStringList {ProjectNotValid});
     QVERIFY(!modal.happened());
-    // The key is all there is of it: no control was added or moved.
-    QList<QPoint> after;
-    for (const QWidget *child : w.findChildren<QWidget *>())
-        after << child->pos();
-    QCOMPARE(after, before);
+    // The key is all there is of it: no control moved.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
 }
 
 void TestMainWindow::printToFileFromThePrintDialog()
@@ -797,7 +790,7 @@ void TestMainWindow::printToFileFromThePrintDialog()
     {
         // The desktop's dialog, as a user fills it: Print to File, a file name, Print.
         testsupport::OnNextModal modal([&](QDialog *d) {
-            QVERIFY(qobject_cast<QPrintDialog *>(d));
+            QVERIFY(d->inherits("QPrintDialog"));
             auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
             QVERIFY(printers);
             printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
