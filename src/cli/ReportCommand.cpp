@@ -123,11 +123,28 @@ std::optional<QString> parseReportArguments(const QStringList &args, ReportReque
     return std::nullopt;
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// QtGui asks for the runtime folder of a desktop session, which a script or a service does
+// not have; the report never uses it, and its warning would be noise on standard error.
+void quietWithoutSession(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], Report.name) == 0) {
         // Fonts and the PDF writer need QtGui; no window is ever shown, so no display either.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(quietWithoutSession);
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
