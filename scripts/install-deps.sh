@@ -16,6 +16,7 @@ packages=(
   libfontconfig-dev         # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core         # what "Verdana" resolves to on Debian
   iputils-ping              # the echo client's last way for users without ICMP sockets
+  poppler-utils             # pdftotext and pdftoppm: the tests and checks read the commissioning sheet
   clang libclang-rt-14-dev  # the sanitizer build and the fuzz harnesses (ASan, UBSan, libFuzzer)
   llvm                      # llvm-symbolizer: sanitizer reports with file and line
   clang-format              # the formatting check

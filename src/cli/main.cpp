@@ -4,6 +4,7 @@
 #include "app/SystemServices.h"
 #include "cli/Command.h"
 #include "cli/ProjectFolder.h"
+#include "cli/ReportCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,11 +124,11 @@ int usageError(const Command &command, const QString &message, QTextStream &err)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = cli::makeApplication(argc, argv);
     app::installSystemServices();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
 
     if (args.isEmpty()) {
         cli::printUsage(err);

@@ -24,6 +24,8 @@
 #include "platform/ui/UserActions.h"
 #include "platform/ui/WidgetServices.h"
 #include "platform/ui/WindowConventions.h"
+#include "report/SheetContent.h"
+#include "report/SheetDrawing.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -31,9 +33,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -199,6 +206,10 @@ void TFVeltranoreFirmWare::createControls()
         look::onClicked(button, this, [this, button] { Btn_Click(button); });
     Btn_New->setFocus();
     platform::connectGuarded(this, &TFVeltranoreFirmWare::closing, this, [this] { FormClose(); });
+    // A key only: no control of the window moves for it.
+    auto *print = new QShortcut(QKeySequence::Print, this);
+    print->setObjectName(QStringLiteral("Shortcut_Print"));
+    platform::connectGuarded(print, &QShortcut::activated, this, [this] { Print_Sheet(); });
 
     // Its tick belongs to the update check, which runs the query on a worker thread.
     Timer_Update = new QTimer(this);
@@ -360,6 +371,34 @@ void TFVeltranoreFirmWare::Update_Device()
     // update never starts from a stale or missing image.
     image::buildAndSaveImage(m_state.ParGenFile, m_state.DmxDefaultsFile, m_state.imagePath(), m_state.ProjectDir);
     dialog(m_bootTcp, LanguageOrder::BootTCP).exec();
+}
+
+void TFVeltranoreFirmWare::Print_Sheet()
+{
+    if (!m_state.projectActive()) {
+        platform::messages().showError(m_state.text(TxtProjectNotValid));
+        return;
+    }
+    // Read before the dialog opens: a malformed document ends here, through the guard.
+    const report::SheetContent content = report::sheetContent(
+        m_state.ProjectName, m_state.ParGenFile, m_state.DmxDefaultsFile, QDateTime::currentDateTime());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    printer.setDocName(m_state.text(TxtSheetTitle) + QStringLiteral(" \u2013 ") + m_state.ProjectName);
+    printer.setCreator(QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    // No page range or selection: the sheet is printed whole.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw platform::Error(QStringLiteral("Cannot print: the printer or file could not be opened"));
+    report::drawSheet(painter, printer, content, m_state.Texts);
+    if (!painter.end())
+        throw platform::Error(QStringLiteral("Cannot print: the sheet could not be finished"));
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

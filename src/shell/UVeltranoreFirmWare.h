@@ -52,6 +52,9 @@ public:
     // Step 4: builds the active project's configuration image, writes bin/bank.bin and
     // shows the Update Device dialog.
     void Update_Device();
+    // Ctrl+P: the active project's commissioning sheet, through the desktop's print dialog
+    // (a printer, or Print to File as PDF).
+    void Print_Sheet();
     // A later start on the same data folder asked for this window: restore it, bring it (and
     // any dialog open over it) to the front.
     void bringToFront();

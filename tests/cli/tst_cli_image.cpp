@@ -250,10 +250,12 @@ void TestCliImage::helpForEachCommand_data()
                          << "--dry-run";
     QTest::newRow("texts") << "texts"
                            << "--language-file FILE";
+    QTest::newRow("report") << "report"
+                            << "--json";
     // Every command the tool lists has a row here.
     const QString usage = runCli({QStringLiteral("--help")}).out;
     const QString commandList = usage.section(QStringLiteral("commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
-    QCOMPARE(commandList.count(u'\n') + 1, 9);
+    QCOMPARE(commandList.count(u'\n') + 1, 10);
 }
 
 void TestCliImage::helpForEachCommand()

@@ -65,7 +65,9 @@ void TestLanguage::defaults()
     int blanks = 0;
     for (int i = 0; i < TextTable::TextCount; ++i)
         blanks += table.text(i) == QStringLiteral(" ");
-    QCOMPARE(blanks, TextTable::TextCount - 176);
+    // The 174 texts the configurator started with, the two box titles, and the 30 of the
+    // commissioning sheet.
+    QCOMPARE(blanks, TextTable::TextCount - 174 - 2 - 30);
     QCOMPARE(table.text(TextTable::TextCount - 1), QStringLiteral(" "));
 }
 

@@ -1,6 +1,6 @@
 # Imports run downwards only: a folder of src/ includes only itself and the folders before it
 # in this order; cli/ may include any of them but shell/. Run with -DSOURCE_DIR=<src>.
-set(order platform lang app comm dmx image update options shell)
+set(order platform lang app comm dmx image report update options shell)
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(failures "")
 foreach(file IN LISTS files)

@@ -9,11 +9,13 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +72,8 @@ private slots:
     void updateTimerRule_data();
     void updateTimerRule();
     void makerAddressOpensTheHomePage();
+    void printNeedsAProject();
+    void printToFileFromThePrintDialog();
 
 private:
     // Starts the configurator on the temporary executable folder, as the program does.
@@ -756,4 +760,61 @@ void TestMainWindow::makerAddressOpensTheHomePage()
 }
 
 QTEST_MAIN(TestMainWindow)
+void TestMainWindow::printNeedsAProject()
+{
+    TFVeltranoreFirmWare &w = start();
+    QHash<QWidget *, QRect> before;
+    for (QWidget *child : w.findChildren<QWidget *>())
+        before.insert(child, child->geometry());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    testsupport::OnNextModal modal([](QDialog *d) { d->reject(); });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_services.messages.errors(), QStringList {ProjectNotValid});
+    QVERIFY(!modal.happened());
+    // The key is all there is of it: no control moved.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
+}
+
+void TestMainWindow::printToFileFromThePrintDialog()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/P/bin")));
+    m_dir->write(QStringLiteral("PROJECTS/P/DMX_Default_Values.xml"),
+        "<DMX_Default_Values><Row Default_Value=\"255\" Mnemonic=\"Front &lt;b&gt;wash\"/></DMX_Default_Values>");
+    m_dir->write(QStringLiteral("Veltrano.xml"), settingsFile(QStringLiteral("P")));
+    TFVeltranoreFirmWare &w = start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
+    {
+        // The desktop's dialog, as a user fills it: Print to File, a file name, Print.
+        testsupport::OnNextModal modal([&](QDialog *d) {
+            QVERIFY(d->inherits("QPrintDialog"));
+            auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            QVERIFY(file);
+            file->setText(pdf);
+            d->accept();
+        });
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(modal.happened());
+    }
+    QVERIFY(m_services.messages.boxes().isEmpty());
+    const QByteArray bytes = testsupport::readFile(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    // The sheet the command line writes: its text through pdftotext where that is installed.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForStarted())
+        QSKIP("pdftotext is not installed (poppler-utils, scripts/install-deps.sh)");
+    QVERIFY(text.waitForFinished());
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *expected : {"Commissioning Sheet", "PX40213", "No ParGen.xml in the project", "Front <b>wash",
+             "511 channels at 0 without a mnemonic"})
+        QVERIFY2(shown.contains(QString::fromUtf8(expected)), expected);
+}
+
 #include "tst_main_window.moc"
