@@ -63,8 +63,8 @@ lintian --fail-on none --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || {
   cat "$work/lintian"
   exit 1
 }
-grep -v '^#' "$overrides" | sed '/^[[:space:]]*$/d' >"$work/overridden"
-findings=$(grep -E '^[EW]: ' "$work/lintian" | while read -r line; do
+sed -e '/^#/d' -e '/^[[:space:]]*$/d' "$overrides" >"$work/overridden"
+findings=$(sed -n '/^[EW]: /p' "$work/lintian" | while read -r line; do
   tag=${line#*: veltrano*: }
   grep -qxF "$tag" "$work/overridden" || echo "$line"
 done)
@@ -73,5 +73,5 @@ if [ -n "$findings" ]; then
   echo "$findings"
   exit 1
 fi
-echo "lintian: no error or warning ($(grep -c . "$work/overridden" || true) overridden)"
+echo "lintian: no error or warning ($(wc -l <"$work/overridden") overridden)"
 echo "package ok"
