@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils        # desktop-file-validate: the check of the desktop entry
   appstream                 # appstreamcli: the check of the AppStream description
   dpkg-dev file man-db      # cpack -G DEB (dpkg-shlibdeps, file) and the package's man page check
+  lintian                   # the package check: Debian's policy checks of the package
   libcurl4-openssl-dev      # the HTTP client of the version check (its header; opened at run time)
   libfontconfig-dev         # the configurator loads the font configuration while Qt starts
   fonts-dejavu-core         # what "Verdana" resolves to on Debian

@@ -1,6 +1,6 @@
-// The configurator's entry point: the application, the platform services, the shared state
-// on its data folder, one configurator per data folder, and the main window, which creates
-// everything else.
+// The configurator's entry point: its own options, the application, the platform services,
+// the shared state on its data folder, one configurator per data folder, and the main window,
+// which creates everything else.
 #include "app/DataFolders.h"
 #include "app/Product.h"
 #include "app/SingleInstance.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WidgetServices.h"
+#include "shell/Arguments.h"
 #include "shell/LanguageFitCheck.h"
 #include "shell/UVeltranoreFirmWare.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char **argv)
     // A translator's check measures the windows offscreen and ends; it opens nothing.
     if (const std::optional<int> status = shell::runLanguageCheckOption(argc, argv))
         return *status;
+    // --help and --version answer before anything needs a display.
+    const shell::ArgumentsDecision arguments = shell::decideArguments(shell::argumentsOf(argc, argv));
+    if (!arguments.start)
+        return shell::finish(arguments);
+
     // The font configuration loads beside the application's start; the main window waits for
     // it before it measures its first text.
     platform::FontConfigWarmUp fonts;
