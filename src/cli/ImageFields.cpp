@@ -1,5 +1,6 @@
 #include "cli/ImageFields.h"
 
+#include "cli/Streams.h"
 #include "platform/Errors.h"
 #include "platform/ReadFile.h"
 
@@ -43,13 +44,13 @@ QByteArray readImageFile(const QString &path)
     // Opened as the documents are: a FIFO or a device is refused, never waited on. One byte
     // more than an image is enough to refuse a file of any other size.
     qint64 size = 0;
-    const QByteArray bytes = platform::readFileHead(path, qint64(image::ImageSize), size);
+    const QByteArray bytes = path == u"-" ? readInput(path, qint64(image::ImageSize))
+                                          : platform::readFileHead(path, qint64(image::ImageSize), size);
     if (std::size_t(bytes.size()) != image::ImageSize) {
-        throw platform::Error(
-            QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
-                           "exactly %3 bytes long")
-                .arg(QDir::toNativeSeparators(path), QString::number(std::max<qint64>(size, bytes.size())),
-                    QString::number(image::ImageSize)));
+        throw platform::Error(QStringLiteral("%1 is not a configuration image: it is %2 bytes long, an image is "
+                                             "exactly %3 bytes long")
+                                  .arg(inputName(path), QString::number(std::max<qint64>(size, bytes.size())),
+                                      QString::number(image::ImageSize)));
     }
     return bytes;
 }
