@@ -36,7 +36,7 @@ const char *const ToolDescription
       "(veltrano-cli --version names it). A name that is also the path of an existing folder or file means that "
       "path; the command then says on standard error that a project of that name exists too.\n"
       "\n"
-      "- for an input file means standard input, and --output - means standard output.\n"
+      "A file name - means standard input for a file that is read, and --output - means standard output.\n"
       "\n"
       "The commands that report something take --json and then print one JSON document on standard output. The "
       "output of a command is on standard output; every message of a failure, and every warning, is one line on "
@@ -221,7 +221,7 @@ void printHelp(const Command &command, QTextStream &out)
     if (!command.run) {
         out << "sub-commands:\n";
         for (const Command *s : subCommands(command))
-            out << "  " << QString::fromLatin1(s->name).leftJustified(13) << ' ' << s->summary << '\n';
+            out << "  " << QString::fromLatin1(s->name).section(u' ', 1).leftJustified(13) << ' ' << s->summary << '\n';
         out << '\n';
     }
     out << "options:\n";

@@ -101,8 +101,8 @@ void writeManPage(QTextStream &out, const QString &version, const QString &date)
     out << ".SH OPTIONS\n"
         << "Before a command:\n";
     for (const Option &o : toolOptions())
-        out << ".TP\n\\fB\\-" << o.name[0] << "\\fR, \\fB" << roff(QStringLiteral("--") + QLatin1String(o.name))
-            << "\\fR\n"
+        out << ".TP\n\\fB\\-" << (QByteArray(o.name) == "version" ? 'V' : 'h') << "\\fR, \\fB"
+            << roff(QStringLiteral("--") + QLatin1String(o.name)) << "\\fR\n"
             << roff(o.help) << ".\n";
     out << ".PP\nEvery command takes \\fB\\-h\\fR and \\fB\\-\\-help\\fR, which describe it.\n";
     out << ".SH \"EXIT STATUS\"\nEvery command uses the same statuses:\n";
@@ -188,7 +188,7 @@ void writeBashCompletion(QTextStream &out)
         << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
         << "    local i=1 command='' options='' values='' operands='' done=0\n"
         << "    COMPREPLY=()\n"
-        << "    [[ ${COMP_WORDS[1]} == -- ]] && i=2\n"
+        << "    [[ ${COMP_WORDS[1]:-} == -- ]] && i=2\n"
         << "    # The command: one word, or a group and its sub-command.\n"
         << "    if ((i < COMP_CWORD)); then\n"
         << "        command=${COMP_WORDS[i]}\n"
@@ -276,7 +276,8 @@ void writeBashCompletion(QTextStream &out)
         << "        ((n++))\n"
         << "    done\n"
         << "    local kinds=($operands) last=''\n"
-        << "    if [[ ${kinds[1]} != ... && ${kinds[0]} != none && ${kinds[0]} != file && ${kinds[0]} != folder && "
+        << "    if [[ ${kinds[1]:-} != ... && ${kinds[0]:-none} != none && ${kinds[0]} != file && ${kinds[0]} != "
+           "folder && "
            "${kinds[0]} != project && ${kinds[0]} != image ]]; then\n"
         << "        ((n == 0)) && mapfile -t COMPREPLY < <(compgen -W \"$operands\" -- \"$cur\")\n"
         << "        return\n"
@@ -284,7 +285,7 @@ void writeBashCompletion(QTextStream &out)
         << "    for ((w = 0; w < ${#kinds[@]}; w++)); do\n"
         << "        [[ ${kinds[w]} == ... ]] && { ((n >= w - 1)) && n=$((w - 1)); break; }\n"
         << "    done\n"
-        << "    [[ -n ${kinds[n]} ]] && _veltrano_cli_value \"${kinds[n]}\"\n"
+        << "    [[ -n ${kinds[n]:-} ]] && _veltrano_cli_value \"${kinds[n]}\"\n"
         << "}\n"
         << "complete -F _veltrano_cli veltrano-cli\n";
 }
