@@ -127,8 +127,11 @@ int run(const Invocation &call, Streams io)
     }
 
     const boottcp::ToolCommand command = boottcp::toolCommand(state, octets, options);
-    for (const QString &missing : boottcp::missingFiles(command))
+    for (const QString &missing : boottcp::missingFiles(command)) {
+        if (dryRun && QFileInfo(missing) == QFileInfo(state.imagePath()))
+            continue; // the image a real run writes first
         printError(io.err, Update.name, QStringLiteral("warning: \"%1\" not found").arg(missing));
+    }
     report.insert(QStringLiteral("command_line"), command.parameters);
     report.insert(QStringLiteral("program"), command.program);
     report.insert(QStringLiteral("arguments"), QJsonArray::fromStringList(command.arguments));

@@ -155,7 +155,7 @@ void TestCliDmx::refusedImportWritesNothing()
     const QString file = root.write(QStringLiteral("in.csv"), csv);
 
     const Result r = runCli({"dmx", "import", p.dir, file});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err,
         QStringLiteral("veltrano-cli dmx import: \"%1\": %2 (nothing was written)\n")
@@ -179,7 +179,7 @@ void TestCliDmx::importOnAFullDiskReportsNoChange()
     disk.fill();
 
     const Result r = runCli({"dmx", "import", dir, file});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     // The error only: no "2 channels changed" before it.
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(qt_error_string(ENOSPC)), qPrintable(r.err));
@@ -289,7 +289,7 @@ void TestCliDmx::diffErrors()
     const Project p(root, QStringLiteral("P"));
     const QString shortFile = root.write(QStringLiteral("short.bin"), QByteArray(100, '\0'));
     Result r = runCli({"diff", p.dir, shortFile});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(QStringLiteral("is not a configuration image: it is 100 bytes long")), qPrintable(r.err));
     QCOMPARE(r.out, QString());
 

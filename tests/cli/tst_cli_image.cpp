@@ -127,7 +127,7 @@ void TestCliImage::buildImageFailsWithoutWriting()
         args[1] = p.exeDir.filePath(QStringLiteral("PROJECTS/Missing"));
 
     const Result r = runCli(args);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     verifyPlainError(r, message);
     QCOMPARE(r.out, QString());
     QCOMPARE(testsupport::readFile(p.state.imagePath()), older);
@@ -177,7 +177,7 @@ void TestCliImage::buildImageStaysInTheProject()
     const Result r = runCli(QStringList {QStringLiteral("build-image")} + args);
     QCOMPARE(testsupport::readFile(victimFile), victim);
     if (landsAt.isEmpty()) {
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         verifyPlainError(r, QStringLiteral("outside the folder"));
         QCOMPARE(QDir(p.exeDir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList {"victim.bin"});
     } else {
@@ -198,7 +198,7 @@ void TestCliImage::buildImageOnAFullDisk()
     disk.fill();
 
     const Result r = runCli({QStringLiteral("build-image"), project});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     verifyPlainError(r, qt_error_string(ENOSPC));
     QCOMPARE(r.out, QString());
     QCOMPARE(testsupport::readFile(image), QByteArray("an earlier image"));
@@ -545,13 +545,13 @@ void TestCliImage::namedFileThatIsAFifoIsRefused_data()
     // one writes to, "P" for a project.
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("dmx import") << QStringList {"dmx", "import", "P", "FIFO"} << 1;
-    QTest::newRow("dmx import --dry-run") << QStringList {"dmx", "import", "P", "FIFO", "--dry-run"} << 1;
-    QTest::newRow("show-image") << QStringList {"show-image", "FIFO"} << 1;
-    QTest::newRow("show-image --json") << QStringList {"show-image", "FIFO", "--json"} << 1;
-    QTest::newRow("diff, image second") << QStringList {"diff", "P", "FIFO"} << 2;
-    QTest::newRow("diff, image first") << QStringList {"diff", "FIFO", "P"} << 2;
-    QTest::newRow("texts --language-file") << QStringList {"texts", "--language-file", "FIFO"} << 1;
+    QTest::newRow("dmx import") << QStringList {"dmx", "import", "P", "FIFO"} << 3;
+    QTest::newRow("dmx import --dry-run") << QStringList {"dmx", "import", "P", "FIFO", "--dry-run"} << 3;
+    QTest::newRow("show-image") << QStringList {"show-image", "FIFO"} << 3;
+    QTest::newRow("show-image --json") << QStringList {"show-image", "FIFO", "--json"} << 3;
+    QTest::newRow("diff, image second") << QStringList {"diff", "P", "FIFO"} << 3;
+    QTest::newRow("diff, image first") << QStringList {"diff", "FIFO", "P"} << 3;
+    QTest::newRow("texts --language-file") << QStringList {"texts", "--language-file", "FIFO"} << 3;
 }
 
 void TestCliImage::namedFileThatIsAFifoIsRefused()

@@ -57,14 +57,14 @@ void TestCliUpdate::pingRefusesWhatIsNotAnAddress_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("octet above 255") << QStringList {"300.1.1.1"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("octet above 255") << QStringList {"300.1.1.1"} << ""
                                      << "not an IPv4 address";
-    QTest::newRow("five parts") << QStringList {"1.2.3.4.5"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("five parts") << QStringList {"1.2.3.4.5"} << ""
                                 << "not an IPv4 address";
     QTest::newRow("no address") << QStringList {} << ""
-                                << "the address is missing";
+                                << "--address is missing";
     QTest::newRow("two addresses") << QStringList {"127.0.0.1", "127.0.0.2"} << ""
-                                   << "one address";
+                                   << "unexpected argument";
 }
 
 void TestCliUpdate::pingRefusesWhatIsNotAnAddress()
@@ -104,9 +104,10 @@ void TestCliUpdate::dryRunPrintsTheCommand()
     if (cannotPingHere(r))
         QSKIP(qPrintable(r.err));
     QCOMPARE(r.exitCode, 0);
-    // The image is written as Update Device writes it; nothing is started.
-    QCOMPARE(QFileInfo(project + QStringLiteral("/bin/bank.bin")).size(), 2560);
-    QCOMPARE(r.out.contains(QStringLiteral("Device Found!")), !options.contains(QStringLiteral("--skip-ping")));
+    // Nothing is written, pinged or started: it says what it would do.
+    QVERIFY(!QFileInfo::exists(project + QStringLiteral("/bin/bank.bin")));
+    QVERIFY(!r.out.contains(QStringLiteral("Device Found!")));
+    QCOMPARE(r.out.contains(QStringLiteral("would ping 127.0.0.1")), !options.contains(QStringLiteral("--skip-ping")));
 
     const QString exeDir = QFileInfo(QStringLiteral(VELTRANO_CLI)).absolutePath();
     const QString firmware = exeDir + QStringLiteral("/MASTER/sim40213.sim");
