@@ -47,7 +47,7 @@ int run(const Invocation &call, Streams io)
             QJsonObject {{QStringLiteral("output"), QDir::toNativeSeparators(target)},
                 {QStringLiteral("bytes"), builder.image().size()}, {QStringLiteral("warnings"), warnings}})
                       .toJson(QJsonDocument::Indented);
-    else if (target != u"-")
+    else if (QFileInfo(target).isFile()) // not when the image went to standard output
         io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << builder.image().size() << " bytes)\n";
     return Success;
 }

@@ -94,7 +94,7 @@ int help(QStringList args, Streams io)
         printToolHelp(io.out);
         return Success;
     }
-    if (args.first() == u"help") {
+    if (args.first() == u"help" || args.first() == u"--help" || args.first() == u"-h") {
         static const Command Help {
             "help",
             "describe the tool, or one command",
@@ -176,7 +176,7 @@ int runCommand(const Command &command, const QStringList &args, Streams io)
     }
     if (call.operands.size() < least) {
         const Operand &missing = command.operands[call.operands.size()];
-        return call.usageError(QStringLiteral("%1 is missing").arg(QString::fromLatin1(missing.name)), io.err);
+        return call.usageError(QStringLiteral("missing %1").arg(QString::fromLatin1(missing.name)), io.err);
     }
     if (call.operands.size() > most)
         return call.usageError(QStringLiteral("unexpected argument \"%1\"").arg(call.operands[most]), io.err);

@@ -137,7 +137,7 @@ int run(const Invocation &call, Streams io)
     report.insert(QStringLiteral("arguments"), QJsonArray::fromStringList(command.arguments));
     if (dryRun) {
         if (!json) {
-            io.out << "would run: " << command.parameters << '\n'
+            io.out << "command line: " << command.parameters << '\n'
                    << "program: " << command.program << '\n'
                    << "arguments:\n";
             for (const QString &argument : command.arguments)
