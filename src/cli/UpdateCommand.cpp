@@ -128,8 +128,10 @@ int run(const Invocation &call, Streams io)
 
     const boottcp::ToolCommand command = boottcp::toolCommand(state, octets, options);
     for (const QString &missing : boottcp::missingFiles(command)) {
-        if (dryRun && QFileInfo(missing) == QFileInfo(state.imagePath()))
-            continue; // the image a real run writes first
+        // The image a real run writes first. (Compared by name: QFileInfo holds any two missing
+        // files equal.)
+        if (dryRun && missing == command.configurationImage)
+            continue;
         printError(io.err, Update.name, QStringLiteral("warning: \"%1\" not found").arg(missing));
     }
     report.insert(QStringLiteral("command_line"), command.parameters);
