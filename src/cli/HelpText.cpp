@@ -182,14 +182,24 @@ void printBlocks(const char *description, QTextStream &out)
     }
 }
 
+// label, then text reflowed from column on; a label too wide for that stands on its own line.
+QString hanging(const QString &label, const QString &text, int column)
+{
+    const QString body = wrap(text, Width, column, column).mid(column);
+    if (label.size() + 2 <= column)
+        return label.leftJustified(column) + body;
+    return label + u'\n' + QString(column, u' ') + body;
+}
+
 void printOptions(const QList<Option> &options, QTextStream &out)
 {
-    constexpr int Column = 26;
-    for (const Option &o : options) {
-        QString line = QStringLiteral("  ") + optionLabel(o);
-        line = line.size() + 2 <= Column ? line.leftJustified(Column) : line + u'\n' + QString(Column, u' ');
-        out << line << wrap(QString::fromUtf8(o.help), Width, Column, 0).mid(0) << '\n';
-    }
+    for (const Option &o : options)
+        out << hanging(QStringLiteral("  ") + optionLabel(o), QString::fromUtf8(o.help), 26) << '\n';
+}
+
+void printCommand(const QString &name, const char *summary, QTextStream &out)
+{
+    out << hanging(QStringLiteral("  ") + name, QString::fromUtf8(summary), 16) << '\n';
 }
 
 } // namespace
@@ -202,15 +212,16 @@ void printToolHelp(QTextStream &out)
     out << "commands:\n";
     for (const Command *c : commands()) {
         if (!QByteArray(c->name).contains(' '))
-            out << "  " << QString::fromLatin1(c->name).leftJustified(13) << ' ' << c->summary << '\n';
+            printCommand(QString::fromLatin1(c->name), c->summary, out);
     }
-    out << "  " << QStringLiteral("help").leftJustified(13) << " describe the tool, or one command\n\n";
+    printCommand(QStringLiteral("help"), "describe the tool, or one command", out);
+    out << '\n';
     printBlocks(ToolDescription, out);
     out << "options:\n";
     printOptions(toolOptions(), out);
     out << "\nexit status:\n";
     for (const auto &[status, meaning] : exitStatuses())
-        out << wrap(meaning, Width, 6, 0).prepend(QStringLiteral("  %1   ").arg(status)) << '\n';
+        out << hanging(QStringLiteral("  %1").arg(status), meaning, 6) << '\n';
 }
 
 void printHelp(const Command &command, QTextStream &out)
@@ -221,15 +232,16 @@ void printHelp(const Command &command, QTextStream &out)
     if (!command.run) {
         out << "sub-commands:\n";
         for (const Command *s : subCommands(command))
-            out << "  " << QString::fromLatin1(s->name).section(u' ', 1).leftJustified(13) << ' ' << s->summary << '\n';
+            printCommand(QString::fromLatin1(s->name).section(u' ', 1), s->summary, out);
         out << '\n';
     }
     out << "options:\n";
     printOptions(optionsOf(command), out);
     if (command.run) {
-        out << "\nexit status: 0 done, "
-            << (command.negative ? QStringLiteral("1 %1, ").arg(QLatin1String(command.negative)) : QString())
-            << "2 wrong use, 3 failed (see 'veltrano-cli help')\n";
+        const QString statuses = QStringLiteral("exit status: 0 done, ")
+            + (command.negative ? QStringLiteral("1 %1, ").arg(QLatin1String(command.negative)) : QString())
+            + QStringLiteral("2 wrong use, 3 failed (see 'veltrano-cli help')");
+        out << '\n' << wrap(statuses, Width, 2, 0) << '\n';
     }
     if (!command.examples.isEmpty()) {
         out << "\nexamples:\n";

@@ -52,11 +52,15 @@ QString didYouMean(const QString &typed, const QStringList &candidates)
     return match.isEmpty() ? QString() : QStringLiteral("; did you mean \"%1\"?").arg(match);
 }
 
-int unknownCommand(const QString &typed, const QString &within, const QStringList &candidates, QTextStream &err)
+// A word that names no command, or (within a group) no sub-command of it.
+int unknownCommand(const QString &typed, const Command *group, const QStringList &candidates, QTextStream &err)
 {
-    const QString what = within.isEmpty() ? QStringLiteral("command") : within + QStringLiteral(" sub-command");
+    const QString what = group ? name(*group) + QStringLiteral(" sub-command") : QStringLiteral("command");
     printError(err, nullptr, QStringLiteral("unknown %1 \"%2\"").arg(what, typed) + didYouMean(typed, candidates));
-    err << "run 'veltrano-cli help' for the list of commands\n";
+    if (group)
+        err << "usage: " << synopsis(*group) << '\n';
+    else
+        err << "run 'veltrano-cli help' for the list of commands\n";
     return WrongUse;
 }
 
@@ -67,7 +71,7 @@ const Command *takeCommand(QStringList &args, QTextStream &err, int &status)
     const QString first = args.takeFirst();
     const Command *command = findCommand(first);
     if (!command || name(*command).contains(u' ')) {
-        status = unknownCommand(first, QString(), topNames(), err);
+        status = unknownCommand(first, nullptr, topNames(), err);
         return nullptr;
     }
     if (command->run)
@@ -82,7 +86,7 @@ const Command *takeCommand(QStringList &args, QTextStream &err, int &status)
     const QString second = args.takeFirst();
     if (const Command *sub = findCommand(first + u' ' + second))
         return sub;
-    status = unknownCommand(second, first, subNames, err);
+    status = unknownCommand(second, command, subNames, err);
     return nullptr;
 }
 
@@ -121,12 +125,26 @@ int help(QStringList args, Streams io)
     return Success;
 }
 
+// The option word as typed ("-odd", not the "-o" the parser splits from it): the first word
+// before "--" that starts with a dash and is no known option nor the value of one.
+QString typedOption(const QStringList &args, const QStringList &known, const QStringList &takingValues)
+{
+    for (qsizetype i = 0; i < args.size() && args[i] != u"--"; ++i) {
+        const QString word = args[i].section(u'=', 0, 0);
+        if (takingValues.contains(args[i]))
+            ++i;
+        else if (word.size() > 1 && word.startsWith(u'-') && !known.contains(word))
+            return word;
+    }
+    return {};
+}
+
 int runCommand(const Command &command, const QStringList &args, Streams io)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     const QList<Option> options = optionsOf(command);
-    QStringList known;
+    QStringList known, takingValues;
     for (const Option &o : options) {
         QStringList names {QString::fromLatin1(o.name)};
         if (names.first() == u"help")
@@ -137,13 +155,16 @@ int runCommand(const Command &command, const QStringList &args, Streams io)
         parser.addOption(option);
         for (const QString &n : names)
             known << (n.size() == 1 ? u'-' + n : QStringLiteral("--") + n);
+        if (o.valueName)
+            takingValues << QStringLiteral("--") + names.last();
     }
     Invocation call {command, {}, {}};
     if (!parser.parse(QStringList {QStringLiteral("veltrano-cli")} + args)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString typed
-                = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
+            QString typed = typedOption(args, known, takingValues);
+            if (typed.isEmpty())
+                typed = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
             return call.usageError(
                 QStringLiteral("unknown option \"%1\"").arg(typed) + didYouMean(typed, known), io.err);
         }
