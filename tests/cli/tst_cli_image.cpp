@@ -232,39 +232,43 @@ void TestCliImage::helpForEachCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("mentions");
+    QTest::addColumn<bool>("statuses"); // a command that runs names its exit statuses; a group does not
     QTest::newRow("build-image") << "build-image"
-                                 << "--output FILE";
+                                 << "--output FILE" << true;
     QTest::newRow("show-image") << "show-image"
-                                << "checksum_ok";
+                                << "checksum_ok" << true;
     QTest::newRow("check") << "check"
-                           << "DMX_Default_Values.xml";
+                           << "DMX_Default_Values.xml" << true;
     QTest::newRow("ping") << "ping"
-                          << "net.ipv4.ping_group_range";
+                          << "net.ipv4.ping_group_range" << true;
     QTest::newRow("update") << "update"
-                            << "--no-read-configuration";
+                            << "--no-read-configuration" << true;
     QTest::newRow("diff") << "diff"
-                          << "other_bytes";
+                          << "other_bytes" << true;
     QTest::newRow("discover") << "discover"
-                              << "--wait MS";
+                              << "--wait MS" << true;
     QTest::newRow("dmx") << "dmx"
-                         << "--dry-run";
+                         << "export|import" << false;
     QTest::newRow("texts") << "texts"
-                           << "--language-file FILE";
+                           << "--language-file FILE" << true;
+    QTest::newRow("help") << "help"
+                          << "[COMMAND]" << false;
     // Every command the tool lists has a row here.
     const QString usage = runCli({QStringLiteral("--help")}).out;
     const QString commandList = usage.section(QStringLiteral("commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
-    QCOMPARE(commandList.count(u'\n') + 1, 9);
+    QCOMPARE(commandList.split(u'\n').filter(QRegularExpression(QStringLiteral("^  \\S"))).size(), 10);
 }
 
 void TestCliImage::helpForEachCommand()
 {
     QFETCH(QString, command);
     QFETCH(QString, mentions);
+    QFETCH(bool, statuses);
     const Result r = runCli({command, QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli ") + command + u' '), qPrintable(r.out));
     QVERIFY2(r.out.contains(mentions), qPrintable(r.out));
-    QVERIFY2(r.out.contains(QStringLiteral("Exit status: 0 ")), qPrintable(r.out));
+    QCOMPARE(r.out.contains(QStringLiteral("\nexit status: 0 done, ")), statuses);
     QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QStringLiteral("\n  ") + command + u' '));
     const Result viaHelp = runCli({QStringLiteral("help"), command});
     QCOMPARE(viaHelp.exitCode, 0);
@@ -287,7 +291,7 @@ void TestCliImage::toolWideConventions_data()
         << QStringList {"help", "check", "ping"} << 2 << QString() << "veltrano-cli: help takes one command\n";
     QTest::newRow("unknown tool option") << QStringList {"--frobnicate"} << 2 << QString()
                                          << "veltrano-cli: unknown option \"--frobnicate\"\n";
-    QTest::newRow("nothing") << QStringList {} << 2 << QString() << "usage: veltrano-cli COMMAND";
+    QTest::newRow("nothing") << QStringList {} << 2 << QString() << "veltrano-cli: which command?\nusage: veltrano-cli";
 }
 
 void TestCliImage::toolWideConventions()
@@ -322,7 +326,7 @@ void TestCliImage::optionsEndAtDoubleDash()
     QVERIFY2(checked.out.startsWith(QStringLiteral("ParGen.xml: ok")), qPrintable(checked.out));
 
     const Result notHelp = runCli({QStringLiteral("check"), QStringLiteral("--"), QStringLiteral("--help")});
-    QCOMPARE(notHelp.exitCode, 1);
+    QCOMPARE(notHelp.exitCode, 3);
     verifyPlainError(notHelp, QStringLiteral("\"--help\" is not a project folder"));
 }
 
@@ -463,15 +467,26 @@ void TestCliImage::showImageRefusesOtherSizes()
 {
     QFETCH(int, size);
     testsupport::TempExeDir dir;
-    const QString path = dir.write(QStringLiteral("bank.bin"), QByteArray(size, '\0'));
+    const QByteArray bytes(size, '\0');
+    const QString path = dir.write(QStringLiteral("bank.bin"), bytes);
     const Result r = runCli({QStringLiteral("show-image"), path});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     verifyPlainError(
         r, QStringLiteral("is not a configuration image: it is %1 bytes long, an image is exactly 2560").arg(size));
 
+    // Of standard input only the bytes read are known: a longer input is named as such.
+    const Result piped = testsupport::runProgram(
+        QStringLiteral(VELTRANO_CLI), {QStringLiteral("show-image"), QStringLiteral("-")}, {.input = bytes});
+    QCOMPARE(piped.exitCode, 3);
+    QCOMPARE(piped.out, QString());
+    const QString length = size > 2560 ? QStringLiteral("more than 2560") : QString::number(size);
+    verifyPlainError(piped,
+        QStringLiteral("standard input is not a configuration image: it is %1 bytes long, an image is exactly 2560")
+            .arg(length));
+
     const Result missing = runCli({QStringLiteral("show-image"), dir.filePath(QStringLiteral("none.bin"))});
-    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.exitCode, 3);
     verifyPlainError(missing, QStringLiteral("cannot read \"%1\"").arg(dir.filePath(QStringLiteral("none.bin"))));
 }
 
@@ -534,7 +549,7 @@ void TestCliImage::checkSaysWhenAFolderIsNoProject()
     // Any folder would otherwise pass as a project made only of defaults.
     testsupport::TempExeDir dir;
     const Result r = runCli({QStringLiteral("check"), dir.path()});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     verifyPlainError(r, QStringLiteral("\"%1\" is not a project").arg(dir.path()));
 }
