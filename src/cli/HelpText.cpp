@@ -229,7 +229,7 @@ void printHelp(const Command &command, QTextStream &out)
     out << wrap(QStringLiteral("usage: ") + synopsis(command), Width, 8, 0) << "\n\n";
     out << QString::fromUtf8(command.summary) << ".\n\n";
     printBlocks(command.description, out);
-    if (!command.run) {
+    if (!subCommands(command).isEmpty()) {
         out << "sub-commands:\n";
         for (const Command *s : subCommands(command))
             printCommand(QString::fromLatin1(s->name).section(u' ', 1), s->summary, out);

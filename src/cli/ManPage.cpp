@@ -120,9 +120,7 @@ void writeManPage(QTextStream &out, const QString &version, const QString &date)
                 "by name.")
         << '\n'
         << ".TP\n.I PROJECT/bin/bank.bin\n"
-        << roff("The configuration image that build\\-image and update write.")
-               .replace(QStringLiteral("\\e-"), QStringLiteral("\\-"))
-        << '\n'
+        << roff("The configuration image that build-image and update write.") << '\n'
         << ".SH ENVIRONMENT\n"
         << ".TP\n.B XDG_DATA_HOME\n"
         << roff("Where the data folder of an installed copy is: $XDG_DATA_HOME/veltrano, ~/.local/share/veltrano when "
@@ -137,7 +135,9 @@ void writeManPage(QTextStream &out, const QString &version, const QString &date)
         << ".SH EXAMPLES\n";
     for (const Command *c : commands()) {
         for (const Example &e : c->examples)
-            out << ".PP\n" << roff(e.what) << ":\n.RS 4\n.B veltrano\\-cli " << roff(e.arguments) << "\n.RE\n";
+            // Left-adjusted, so that a command that wraps keeps single blanks between its words.
+            out << ".PP\n"
+                << roff(e.what) << ":\n.RS 4\n.ad l\n.B veltrano\\-cli " << roff(e.arguments) << "\n.ad\n.RE\n";
     }
     out << ".SH \"SEE ALSO\"\n"
         << ".BR veltrano (1),\n.BR ping (8),\n.BR wine (1)\n";
