@@ -227,7 +227,7 @@ void printToolHelp(QTextStream &out)
 void printHelp(const Command &command, QTextStream &out)
 {
     out << wrap(QStringLiteral("usage: ") + synopsis(command), Width, 8, 0) << "\n\n";
-    out << QString::fromUtf8(command.summary) << ".\n\n";
+    out << wrap(QString::fromUtf8(command.summary) + u'.', Width, 0, 0) << "\n\n";
     printBlocks(command.description, out);
     if (!subCommands(command).isEmpty()) {
         out << "sub-commands:\n";
