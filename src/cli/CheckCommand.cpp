@@ -6,65 +6,70 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace cli {
 namespace {
 
 extern const Command Check;
 
-int run(const QStringList &args, Streams io)
+int run(const Invocation &call, Streams io)
 {
-    QStringList folders;
-    for (const Argument &a : splitOptions(args)) {
-        if (a.option)
-            return usageError(Check, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
-        folders << a.text;
-    }
-    if (folders.isEmpty())
-        return usageError(Check, QStringLiteral("the project folder is missing"), io.err);
-    if (folders.size() > 1)
-        return usageError(Check, QStringLiteral("one project folder only"), io.err);
-
-    const UComon state = projectState(folders.first());
+    const QString folder = projectFolder(call.operands.first(), Check.name, io.err);
+    const UComon state = projectState(folder);
     // Two "ok (no document)" lines for any folder at all would pass a typing error as a sound
     // project.
     if (!holdsAProject(state)) {
         printError(io.err, Check.name,
             QStringLiteral("\"%1\" is not a project: it holds no ParGen.xml, no DMX_Default_Values.xml and no "
                            "bin folder")
-                .arg(QDir::toNativeSeparators(folders.first())));
-        return 1;
+                .arg(QDir::toNativeSeparators(folder)));
+        return Failure;
     }
     bool allPass = true;
+    QJsonArray documents;
     for (const DocumentVerdict &v : checkProject(state)) {
+        allPass = allPass && !v.failure;
+        documents.append(QJsonObject {
+            {QStringLiteral("file"), QFileInfo(v.path).fileName()},
+            {QStringLiteral("present"), v.present},
+            {QStringLiteral("ok"), !v.failure},
+            {QStringLiteral("message"), v.failure ? QJsonValue(*v.failure) : QJsonValue()},
+        });
+        if (call.isSet("json"))
+            continue;
         io.out << QFileInfo(v.path).fileName() << ": ";
         if (v.failure)
             io.out << *v.failure << '\n';
         else
             io.out << (v.present ? "ok" : "ok (no document: the defaults)") << '\n';
-        allPass = allPass && !v.failure;
     }
-    return allPass ? 0 : 1;
+    if (call.isSet("json"))
+        io.out << QJsonDocument(QJsonObject {{QStringLiteral("project"), QDir::toNativeSeparators(folder)},
+                                    {QStringLiteral("ok"), allPass}, {QStringLiteral("documents"), documents}})
+                      .toJson(QJsonDocument::Indented);
+    return allPass ? Success : Negative;
 }
 
 const Command Check {
     "check",
-    "PROJECT_DIR",
     "validate a project's documents as the configurator's dialogs do",
-    "Validates the project in PROJECT_DIR as the configurator would when its dialogs are\n"
-    "confirmed: ParGen.xml by the rules of the Set Communication dialog (filled from the\n"
-    "stored document, as the dialog fills its fields) and DMX_Default_Values.xml by the rule\n"
-    "of the DMX Default Value editor. Prints one line per document: \"ok\", or the first\n"
-    "message the dialog would show (in English). A missing document counts as its defaults;\n"
-    "a document that is not well-formed XML fails with the parser's message. A folder that\n"
-    "holds neither document nor the bin folder of a new project is no project, and is said to\n"
-    "be one on standard error.\n"
+    "Validates PROJECT as the configurator would when its dialogs are confirmed: ParGen.xml by the rules of the "
+    "Set Communication dialog (filled from the stored document, as the dialog fills its fields) and "
+    "DMX_Default_Values.xml by the rule of the DMX Default Value editor. Prints one line per document: \"ok\", or "
+    "the first message the dialog would show (in English). A missing document counts as its defaults; a document "
+    "that is not well-formed XML fails with the parser's message.\n"
     "\n"
-    "Exit status: 0 both documents pass; 1 either fails, the folder is no project or does not\n"
-    "exist; 2 wrong use.\n"
-    "\n"
-    "Example:\n"
-    "  veltrano-cli check PROJECTS/Stage1",
+    "A folder that holds neither document nor the bin folder of a new project is no project, and is said to be "
+    "one on standard error (exit status 3).",
+    {{"json", nullptr,
+        "print one JSON object: project, ok (true or false) and documents, each with file, present, ok and message "
+        "(null when it passes)"}},
+    {{"PROJECT", Operand::One, ValueKind::Project}},
+    {{"check Stage1", "check the project Stage1 of the data folder"}},
+    "a document fails its dialog's validation",
     run,
 };
 

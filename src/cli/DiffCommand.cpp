@@ -36,8 +36,9 @@ struct Difference
     bool equal = true;
 };
 
-QByteArray imageOf(const QString &path)
+QByteArray imageOf(const QString &operand, QTextStream &err)
 {
+    const QString path = operand == u"-" ? operand : projectFolder(operand, "diff", err);
     if (!QFileInfo(path).isDir())
         return readImageFile(path);
     const UComon state = projectState(path);
@@ -127,56 +128,33 @@ void printJson(const Difference &d, QTextStream &out)
         << ",\n  \"levels\": " << list(levels) << ",\n  \"other_bytes\": " << list(bytes) << "\n}\n";
 }
 
-int run(const QStringList &args, Streams io)
+int run(const Invocation &call, Streams io)
 {
-    QStringList sides;
-    bool json = false;
-    for (const Argument &a : splitOptions(args)) {
-        if (a.option && a.text == u"--json")
-            json = true;
-        else if (a.option)
-            return usageError(Diff, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
-        else
-            sides << a.text;
-    }
-    if (sides.size() != 2)
-        return usageError(Diff, QStringLiteral("two images or project folders to compare"), io.err);
-
-    Difference d;
-    try {
-        d = compare(imageOf(sides[0]), imageOf(sides[1]));
-    } catch (const std::exception &e) {
-        // 1 means "they differ", so an error has a status of its own.
-        printError(io.err, Diff.name, QString::fromUtf8(e.what()));
-        return 2;
-    }
-    if (json)
+    const QStringList &sides = call.operands;
+    if (sides[0] == u"-" && sides[1] == u"-")
+        return call.usageError(QStringLiteral("standard input can be only one of A and B"), io.err);
+    const Difference d = compare(imageOf(sides[0], io.err), imageOf(sides[1], io.err));
+    if (call.isSet("json"))
         printJson(d, io.out);
     else
         printText(d, io.out);
-    return d.equal ? 0 : 1;
+    return d.equal ? Success : Negative;
 }
 
 const Command Diff {
     "diff",
-    "A B [--json]",
     "compare two configuration images, to see what a transfer will change",
-    "Compares two configuration images. Each of A and B is a bank.bin, or a project folder\n"
-    "whose image is built in memory exactly as Update Device builds it (nothing is written).\n"
-    "Prints each field that differs by its show-image name with both values (A → B), then the\n"
-    "DMX channels whose levels differ as compact ranges, for example \"levels 10-19: 0 → 255\",\n"
-    "then any other parameter bytes that differ. Equal images print \"the images are equal\".\n"
-    "\n"
-    "  --json   print one JSON object: equal (true or false), fields (name, a, b; the names are\n"
-    "           show-image's JSON keys, with checksum_stored), levels (first, last, a, b) and\n"
-    "           other_bytes (first, last; offsets from 0)\n"
-    "\n"
-    "Exit status: 0 the images are equal; 1 they differ; 2 an error (a file that cannot be read\n"
-    "or is not 2560 bytes long, a malformed document, a missing folder) or wrong use.\n"
-    "\n"
-    "Example:\n"
-    "  veltrano-cli diff PROJECTS/Stage1 PROJECTS/Stage1/bin/bank.bin\n"
-    "  veltrano-cli diff old.bin new.bin --json",
+    "Compares two configuration images. Each of A and B is a bank.bin (- for standard input), or a PROJECT whose "
+    "image is built in memory exactly as Update Device builds it (nothing is written). Prints each field that "
+    "differs by its show-image name with both values (A \u2192 B), then the DMX channels whose levels differ as "
+    "compact ranges, for example \"levels 10-19: 0 \u2192 255\", then any other parameter bytes that differ. Equal "
+    "images print \"the images are equal\".",
+    {{"json", nullptr,
+        "print one JSON object: equal (true or false), fields (name, a, b; the names are show-image's JSON keys, "
+        "with checksum_stored), levels (first, last, a, b) and other_bytes (first, last; offsets from 0)"}},
+    {{"A", Operand::One, ValueKind::Image}, {"B", Operand::One, ValueKind::Image}},
+    {{"diff Stage1 Stage1/bin/bank.bin", "see what the next update of Stage1 would change"}},
+    "the images differ",
     run,
 };
 

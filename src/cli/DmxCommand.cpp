@@ -2,9 +2,11 @@
 // reader, the level rule and the document writer of the DMX Default Value dialog.
 #include "cli/Command.h"
 #include "cli/ProjectFolder.h"
+#include "cli/Streams.h"
 #include "dmx/DmxCsv.h"
 #include "dmx/DmxDefaultsDocument.h"
 #include "platform/AtomicFile.h"
+#include "platform/ReadFile.h"
 
 #include <QDir>
 
@@ -18,45 +20,42 @@ std::array<dmxdoc::Channel, dmxdoc::ChannelCount> storedChannels(const UComon &s
     return dmxdoc::read(state.DmxDefaultsFile).value_or(dmxdoc::Channels {}).channels;
 }
 
-int exportCsv(const QStringList &args, Streams io)
+int exportCsv(const Invocation &call, Streams io)
 {
-    FolderAndOutput a;
-    if (const auto wrong = parseFolderAndOutput(args, a))
-        return usageError(Dmx, QStringLiteral("export: ") + *wrong, io.err);
-
-    const QByteArray csv = dmxcsv::toCsv(storedChannels(projectState(a.folder)));
-    if (a.output.isEmpty()) {
-        io.out << QString::fromUtf8(csv);
-        return 0;
+    const QString output = call.value("output");
+    const QByteArray csv
+        = dmxcsv::toCsv(storedChannels(projectState(projectFolder(call.operands.first(), "dmx export", io.err))));
+    if (output.isEmpty() || output == u"-") {
+        writeOutput(QStringLiteral("-"), csv, io.out);
+        return Success;
     }
-    platform::replaceFile(a.output, csv);
-    io.out << "wrote " << QDir::toNativeSeparators(a.output) << " (" << dmxdoc::ChannelCount << " channels)\n";
-    return 0;
+    writeOutput(output, csv, io.out);
+    io.out << "wrote " << QDir::toNativeSeparators(output) << " (" << dmxdoc::ChannelCount << " channels)\n";
+    return Success;
 }
 
-int importCsv(const QStringList &args, Streams io)
+int importCsv(const Invocation &call, Streams io)
 {
-    QStringList paths;
-    bool dryRun = false;
-    for (const Argument &a : splitOptions(args)) {
-        if (a.option && a.text == u"--dry-run")
-            dryRun = true;
-        else if (a.option)
-            return usageError(Dmx, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
-        else
-            paths << a.text;
+    const bool dryRun = call.isSet("dry-run");
+    const UComon state = projectState(projectFolder(call.operands[0], "dmx import", io.err));
+    const QString &file = call.operands[1];
+    const QString shownFile = file == u"-" ? QStringLiteral("standard input") : QDir::toNativeSeparators(file);
+    QByteArray piped;
+    if (file == u"-") {
+        piped = readInput(file, dmxcsv::MaxFileSize);
+        if (piped.size() > dmxcsv::MaxFileSize) {
+            printError(io.err, "dmx import",
+                QStringLiteral("standard input holds more than %1 (nothing was written)")
+                    .arg(platform::sizeText(dmxcsv::MaxFileSize)));
+            return Failure;
+        }
     }
-    if (paths.size() != 2)
-        return usageError(Dmx, QStringLiteral("import takes a project folder and a CSV file"), io.err);
-
-    const UComon state = projectState(paths[0]);
-    const QString shownFile = QDir::toNativeSeparators(paths[1]);
-    const dmxcsv::Result read = dmxcsv::readFile(paths[1]);
+    const dmxcsv::Result read = file == u"-" ? dmxcsv::parse(piped) : dmxcsv::readFile(file);
     if (const auto *failure = std::get_if<dmxcsv::Failure>(&read)) {
         printError(io.err, "dmx import",
             QStringLiteral("\"%1\": %2 (nothing was written)").arg(shownFile, dmxcsv::message(state.Texts, *failure)),
             MessageCase::AsItStands);
-        return 1;
+        return Failure;
     }
     const QList<dmxcsv::Row> &rows = std::get<QList<dmxcsv::Row>>(read);
     std::array<dmxdoc::Channel, dmxdoc::ChannelCount> channels = storedChannels(state);
@@ -68,52 +67,55 @@ int importCsv(const QStringList &args, Streams io)
            << (dryRun ? "would change; nothing written (--dry-run)\n" : "changed");
     if (!dryRun)
         io.out << "; wrote " << QDir::toNativeSeparators(state.DmxDefaultsFile) << '\n';
-    return 0;
-}
-
-int run(const QStringList &args, Streams io)
-{
-    if (args.isEmpty())
-        return usageError(Dmx, QStringLiteral("export or import?"), io.err);
-    if (args.first() == u"export")
-        return exportCsv(args.mid(1), io);
-    if (args.first() == u"import")
-        return importCsv(args.mid(1), io);
-    return usageError(Dmx, QStringLiteral("unknown sub-command \"%1\"").arg(args.first()), io.err);
+    return Success;
 }
 
 const Command Dmx {
     "dmx",
-    "export PROJECT_DIR [--output FILE] | import PROJECT_DIR FILE [--dry-run]",
     "DMX default values of a project out to a CSV file and back",
-    "export writes the 512 channels of the project's DMX_Default_Values.xml as CSV for a\n"
-    "spreadsheet: the header line channel,level,mnemonic, then one row a channel, RFC 4180\n"
-    "quoting, CR LF line ends, UTF-8. A project without the document gives level 0 and no\n"
-    "mnemonic everywhere.\n"
+    "The 512 channels of a project's DMX_Default_Values.xml as CSV for a spreadsheet: the header line "
+    "channel,level,mnemonic, then one row a channel, RFC 4180 quoting, CR LF line ends, UTF-8.",
+    {},
+    {},
+    {},
+    nullptr,
+    nullptr,
+};
+
+const Command DmxExport {
+    "dmx export",
+    "write a project's DMX default values as CSV",
+    "Writes the 512 channels of the DMX_Default_Values.xml of PROJECT as CSV: the header line "
+    "channel,level,mnemonic, then one row a channel, RFC 4180 quoting, CR LF line ends, UTF-8. A project without "
+    "the document gives level 0 and no mnemonic everywhere.",
+    {{"output", "FILE", "write the CSV to FILE (replaced as a whole) instead of standard output", ValueKind::File}},
+    {{"PROJECT", Operand::One, ValueKind::Project}},
+    {{"dmx export Stage1 --output stage1.csv", "write the levels of Stage1 to stage1.csv"}},
+    nullptr,
+    exportCsv,
+};
+
+const Command DmxImport {
+    "dmx import",
+    "read DMX default values from a CSV file into a project",
+    "Reads a CSV file (- for standard input) into the DMX_Default_Values.xml of PROJECT. The header line is "
+    "optional; rows are keyed by channel, in any order, and channels the file does not hold keep their values. "
+    "The separator is the first comma, semicolon or tab of the first line.\n"
     "\n"
-    "  --output FILE   write the CSV to FILE (replaced as a whole) instead of standard output\n"
-    "\n"
-    "import reads such a file into the project's DMX_Default_Values.xml. The header line is\n"
-    "optional; rows are keyed by channel, in any order, and channels the file does not hold\n"
-    "keep their values. The separator is the first comma, semicolon or tab of the first line.\n"
-    "It is all or nothing: every row must hold channel (1 to 512, once), level (a whole number\n"
-    "from 0 to 255, as the DMX Default Value dialog requires) and mnemonic (one line); the first\n"
-    "row that does not is named by its line and channel, and nothing is written. A UTF-8\n"
-    "byte-order mark is accepted; a file that is not UTF-8 text, or larger than 1 MiB, is\n"
-    "refused. The document is then rewritten whole, atomically.\n"
-    "\n"
-    "  --dry-run   check the file and count the channels it would change; write nothing\n"
-    "\n"
-    "Exit status: 0 done; 1 a refused file, a malformed document, a missing project folder or a\n"
-    "failed write (the reason on standard error); 2 wrong use.\n"
-    "\n"
-    "Example:\n"
-    "  veltrano-cli dmx export PROJECTS/Stage1 --output stage1.csv\n"
-    "  veltrano-cli dmx import PROJECTS/Stage2 stage1.csv --dry-run",
-    run,
+    "It is all or nothing: every row must hold channel (1 to 512, once), level (a whole number from 0 to 255, as "
+    "the DMX Default Value dialog requires) and mnemonic (one line); the first row that does not is named by its "
+    "line and channel, and nothing is written. A UTF-8 byte-order mark is accepted; a file that is not UTF-8 text, "
+    "or larger than 1 MiB, is refused. The document is then rewritten whole, atomically.",
+    {{"dry-run", nullptr, "check the file and count the channels it would change; write nothing"}},
+    {{"PROJECT", Operand::One, ValueKind::Project}, {"FILE", Operand::One, ValueKind::File}},
+    {{"dmx import Stage2 stage1.csv --dry-run", "see how many channels of Stage2 the file would change"}},
+    nullptr,
+    importCsv,
 };
 
 const Registration registration(Dmx);
+const Registration exportRegistration(DmxExport);
+const Registration importRegistration(DmxImport);
 
 } // namespace
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/ImageFields.h"
 
+#include "cli/Streams.h"
 #include "platform/Errors.h"
 #include "platform/ReadFile.h"
 
@@ -41,15 +42,18 @@ QList<ImageField> imageFields(const image::ImageContents &c)
 QByteArray readImageFile(const QString &path)
 {
     // Opened as the documents are: a FIFO or a device is refused, never waited on. One byte
-    // more than an image is enough to refuse a file of any other size.
+    // more than an image is enough to refuse a file of any other size; a file's size is known
+    // from the file system, while of standard input only the bytes read are known.
     qint64 size = 0;
-    const QByteArray bytes = platform::readFileHead(path, qint64(image::ImageSize), size);
+    const QByteArray bytes = path == u"-" ? readInput(path, qint64(image::ImageSize))
+                                          : platform::readFileHead(path, qint64(image::ImageSize), size);
     if (std::size_t(bytes.size()) != image::ImageSize) {
+        const QString length = path == u"-" && std::size_t(bytes.size()) > image::ImageSize
+            ? QStringLiteral("more than %1").arg(image::ImageSize)
+            : QString::number(std::max<qint64>(size, bytes.size()));
         throw platform::Error(
-            QStringLiteral("\"%1\" is not a configuration image: it is %2 bytes long, an image is "
-                           "exactly %3 bytes long")
-                .arg(QDir::toNativeSeparators(path), QString::number(std::max<qint64>(size, bytes.size())),
-                    QString::number(image::ImageSize)));
+            QStringLiteral("%1 is not a configuration image: it is %2 bytes long, an image is exactly %3 bytes long")
+                .arg(inputName(path), length, QString::number(image::ImageSize)));
     }
     return bytes;
 }

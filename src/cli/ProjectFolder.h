@@ -6,6 +6,7 @@
 #include "app/UComon.h"
 
 #include <QString>
+#include <QTextStream>
 
 namespace cli {
 
@@ -13,6 +14,11 @@ namespace cli {
 // that need only the project leave them empty. Throws platform::Error when the project folder
 // does not exist.
 UComon projectState(const QString &projectDir, const app::DataFolders &folders = {});
+
+// The folder a PROJECT operand names: the path when something exists there, else the project of
+// that name in the data folder's PROJECTS, else the text as given (which projectState then
+// refuses). When a path wins over a project of the same name, err gets a note saying so.
+QString projectFolder(const QString &operand, const char *command, QTextStream &err);
 
 // The configurator's folders as veltrano-cli finds them: the choice the configurator makes,
 // made for the folder of veltrano-cli, which lies beside it.

@@ -3,9 +3,8 @@
 #include "cli/Command.h"
 #include "cli/ProjectCheck.h"
 #include "cli/ProjectFolder.h"
+#include "cli/Streams.h"
 #include "lang/ULanguage.h"
-#include "platform/AtomicFile.h"
-#include "platform/Errors.h"
 #include "report/SheetContent.h"
 #include "report/SheetDrawing.h"
 
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstring>
 
 namespace cli {
@@ -21,28 +19,21 @@ namespace {
 
 extern const Command Report;
 
-// Bytes as they are, not through the text stream's encoding.
-void writeStandardOutput(QTextStream &out, const QByteArray &bytes)
+int run(const Invocation &call, Streams io)
 {
-    out.flush();
-    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size())
-        || std::fflush(stdout) != 0)
-        throw platform::FileError(QStringLiteral("cannot write to standard output"));
-}
+    const bool json = call.isSet("json");
+    const QString output = call.value("output");
+    if (!json && output.isEmpty())
+        return call.usageError(
+            QStringLiteral("the output is missing: --output FILE (or - for standard output), or --json"), io.err);
 
-int run(const QStringList &args, Streams io)
-{
-    ReportRequest r;
-    if (const auto wrong = parseReportArguments(args, r))
-        return usageError(Report, *wrong, io.err);
-
-    const UComon state = projectState(r.folder);
+    const UComon state = projectState(projectFolder(call.operands.first(), Report.name, io.err));
     if (!holdsAProject(state)) {
         printError(io.err, Report.name,
             QStringLiteral("\"%1\" is not a project: it holds no ParGen.xml, no DMX_Default_Values.xml and no "
                            "bin folder")
-                .arg(QDir::toNativeSeparators(r.folder)));
-        return 1;
+                .arg(QDir::toNativeSeparators(state.ProjectDir)));
+        return Failure;
     }
     // A sheet records a project that the configurator accepts: what 'check' refuses gets no
     // sheet, with check's words.
@@ -55,73 +46,46 @@ int run(const QStringList &args, Streams io)
         refused = true;
     }
     if (refused)
-        return 1;
+        return Failure;
 
     const report::SheetContent content = report::sheetContent(
         state.ProjectName, state.ParGenFile, state.DmxDefaultsFile, QDateTime::currentDateTime());
     // The sheet's texts are the English defaults, as every message of the tool is.
-    const QByteArray bytes = r.json ? report::sheetJson(content) : report::sheetPdf(content, TextTable());
-    if (r.output.isEmpty() || r.output == u"-") {
-        writeStandardOutput(io.out, bytes);
-        return 0;
-    }
-    platform::replaceFile(r.output, bytes);
-    io.out << "wrote " << QDir::toNativeSeparators(r.output) << " (" << bytes.size() << " bytes)\n";
-    return 0;
+    const QByteArray bytes = json ? report::sheetJson(content) : report::sheetPdf(content, TextTable());
+    const QString target = output.isEmpty() ? QStringLiteral("-") : output;
+    writeOutput(target, bytes, io.out);
+    if (target != u"-" && QFileInfo(target).isFile() && !json)
+        io.out << "wrote " << QDir::toNativeSeparators(target) << " (" << bytes.size() << " bytes)\n";
+    return Success;
 }
 
 const Command Report {
     "report",
-    "PROJECT_DIR --output FILE | --json [--output FILE]",
     "write a project's commissioning sheet as PDF, or its content as JSON",
-    "Writes the commissioning sheet of the project in PROJECT_DIR: an A4 PDF of at most two\n"
-    "pages with the converter's EtherNet/IP address, mask, gateway and port, the DMX\n"
-    "direction and channel range, a chart of the 512 default levels, every channel with a\n"
-    "level or a mnemonic, and the size and checksum of the image the project builds (as\n"
-    "build-image builds it). A missing document counts as the image's defaults, and the sheet\n"
-    "says so.\n"
+    "Writes the commissioning sheet of PROJECT: an A4 PDF of at most two pages with the converter's EtherNet/IP "
+    "address, mask, gateway and port, the DMX direction and channel range, a chart of the 512 default levels, "
+    "every channel with a level or a mnemonic, and the size and checksum of the image the project builds (as "
+    "build-image builds it). A missing document counts as the image's defaults, and the sheet says so.\n"
     "\n"
-    "  --output FILE   write to FILE; '-' writes to standard output\n"
-    "  --json          the same content as JSON (on standard output, or to FILE)\n"
-    "\n"
-    "A project that 'veltrano-cli check' refuses gets check's message on standard error and no\n"
-    "sheet. The file is replaced as a whole: when it cannot be written, nothing is left behind\n"
-    "and an earlier file stays as it was. Runs without a display.\n"
-    "\n"
-    "Exit status: 0 written; 1 a refused document, a missing project folder or a failed write\n"
-    "(the reason on standard error); 2 wrong use.\n"
-    "\n"
-    "Example:\n"
-    "  veltrano-cli report PROJECTS/Stage1 --output Stage1.pdf\n"
-    "  veltrano-cli report PROJECTS/Stage1 --json",
+    "A project that 'veltrano-cli check' refuses gets check's message on standard error and no sheet. The file is "
+    "replaced as a whole: when it cannot be written, nothing is left behind and an earlier file stays as it was. "
+    "Runs without a display.",
+    {
+        {"output", "FILE", "write to FILE (- for standard output)", ValueKind::File},
+        {"json", nullptr, "the same content as JSON instead, on standard output or to FILE"},
+    },
+    {{"PROJECT", Operand::One, ValueKind::Project}},
+    {
+        {"report Stage1 --output Stage1.pdf", "write the sheet of the project Stage1"},
+        {"report Stage1 --json", "print what the sheet says, as data"},
+    },
+    nullptr,
     run,
 };
 
 const Registration registration(Report);
 
 } // namespace
-
-std::optional<QString> parseReportArguments(const QStringList &args, ReportRequest &into)
-{
-    into = ReportRequest {};
-    QStringList rest;
-    bool optionsEnded = false;
-    for (const QString &a : args) {
-        optionsEnded = optionsEnded || a == u"--";
-        if (!optionsEnded && a == u"--json")
-            into.json = true;
-        else
-            rest << a;
-    }
-    FolderAndOutput folderAndOutput;
-    if (const auto wrong = parseFolderAndOutput(rest, folderAndOutput))
-        return wrong;
-    into.folder = folderAndOutput.folder;
-    into.output = folderAndOutput.output;
-    if (into.output.isEmpty() && !into.json)
-        return QStringLiteral("the output is missing: --output FILE (or - for standard output), or --json");
-    return std::nullopt;
-}
 
 namespace {
 
@@ -141,7 +105,9 @@ void quietWithoutSession(QtMsgType type, const QMessageLogContext &context, cons
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], Report.name) == 0) {
+    // The command is the first argument, or the one after a leading "--".
+    const int first = argc > 1 && std::strcmp(argv[1], "--") == 0 ? 2 : 1;
+    if (argc > first && std::strcmp(argv[first], Report.name) == 0) {
         // Fonts and the PDF writer need QtGui; no window is ever shown, so no display either.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(quietWithoutSession);

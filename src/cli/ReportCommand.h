@@ -3,25 +3,13 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QStringList>
 
 #include <memory>
-#include <optional>
 
 namespace cli {
 
 // The application object for the command line in argv: QtGui's, without a display, for
 // "report"; QtCore's for everything else.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
-
-struct ReportRequest
-{
-    QString folder;
-    QString output; // "-" for standard output; empty with json only
-    bool json = false;
-};
-// The arguments "PROJECT_DIR (--output FILE | --json [--output FILE])"; on wrong use
-// returns what is wrong.
-std::optional<QString> parseReportArguments(const QStringList &args, ReportRequest &into);
 
 } // namespace cli

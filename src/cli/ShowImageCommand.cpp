@@ -76,58 +76,40 @@ void printJson(const image::ImageContents &c, QTextStream &out)
     out << "}\n";
 }
 
-int run(const QStringList &args, Streams io)
+int run(const Invocation &call, Streams io)
 {
-    QString file;
-    bool json = false;
-    for (const Argument &a : splitOptions(args)) {
-        if (a.option && a.text == u"--json")
-            json = true;
-        else if (a.option)
-            return usageError(ShowImage, QStringLiteral("unknown option \"%1\"").arg(a.text), io.err);
-        else if (file.isNull())
-            file = a.text;
-        else
-            return usageError(ShowImage, QStringLiteral("one image file only"), io.err);
-    }
-    if (file.isNull())
-        return usageError(ShowImage, QStringLiteral("the image file is missing"), io.err);
-
-    const image::ImageContents contents = image::decodeImage(readImageFile(file));
-    if (json)
+    const image::ImageContents contents = image::decodeImage(readImageFile(call.operands.first()));
+    if (call.isSet("json"))
         printJson(contents, io.out);
     else
         printText(contents, io.out);
     if (contents.checksumOk())
-        return 0;
+        return Success;
     io.out.flush();
     io.err << "veltrano-cli show-image: the checksum is wrong: stored " << contents.checksumStored
            << ", the parameter bytes sum to " << contents.checksumComputed << '\n';
-    return 1;
+    return Negative;
 }
 
 const Command ShowImage {
     "show-image",
-    "FILE [--json]",
     "decode a configuration image (bank.bin)",
-    "Decodes the configuration image FILE (a bank.bin of 2560 bytes): the converter's address,\n"
-    "mask and gateway (\"not used\" when it is 255.255.255.255), the EtherNet/IP port, the input\n"
-    "and output data sizes, the last received and last transmitted DMX channel, the first\n"
-    "channel (counted from 1), the direction that follows from them (IN or OUT), the stored\n"
-    "and the computed checksum with a verdict, and the 512 DMX default levels (runs of equal\n"
-    "levels in the text form).\n"
-    "\n"
-    "  --json   print one JSON object for scripts, with the keys address, mask, gateway (null\n"
-    "           when not used), port, input_size, output_size, last_rx_channel,\n"
-    "           last_tx_channel, first_channel, direction, checksum_stored,\n"
-    "           checksum_computed, checksum_ok and levels (all 512)\n"
-    "\n"
-    "Exit status: 0 a sound image; 1 the checksum is wrong (after printing the decode), or the\n"
-    "file cannot be read or is not 2560 bytes long (the reason on standard error); 2 wrong use.\n"
-    "\n"
-    "Example:\n"
-    "  veltrano-cli show-image PROJECTS/Stage1/bin/bank.bin\n"
-    "  veltrano-cli show-image PROJECTS/Stage1/bin/bank.bin --json",
+    "Decodes the configuration image FILE (a bank.bin of 2560 bytes; - reads it from standard input): the "
+    "converter's address, mask and gateway (\"not used\" when it is 255.255.255.255), the EtherNet/IP port, the "
+    "input and output data sizes, the last received and last transmitted DMX channel, the first channel (counted "
+    "from 1), the direction that follows from them (IN or OUT), the stored and the computed checksum with a "
+    "verdict, and the 512 DMX default levels (runs of equal levels in the text form).",
+    {{"json", nullptr,
+        "print one JSON object, with the keys address, mask, gateway (null when not used), port, input_size, "
+        "output_size, last_rx_channel, last_tx_channel, first_channel, direction, checksum_stored, "
+        "checksum_computed, checksum_ok and levels (all 512)"}},
+    {{"FILE", Operand::One, ValueKind::Image}},
+    {
+        {"show-image Stage1/bin/bank.bin", "decode an image for a person"},
+        {"build-image Stage1 --output - | veltrano-cli show-image --json -",
+            "decode the image a project would get, for a script"},
+    },
+    "the checksum is wrong (after printing the decode)",
     run,
 };
 

@@ -1,6 +1,7 @@
 #include "cli/TextsCheck.h"
 
 #include "lang/LanguageCheck.h"
+#include "lang/ULanguage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,9 +46,9 @@ QJsonObject lineObject(const lang::CheckedLine &l)
 
 } // namespace
 
-int printLanguageFileCheck(const QString &path, bool json, QTextStream &out)
+int printLanguageFileCheck(const QByteArray &bytes, bool json, QTextStream &out)
 {
-    const lang::LanguageFileCheck check = lang::checkLanguageFile(path);
+    const lang::LanguageFileCheck check = lang::checkLanguageText(decodeLanguageFile(bytes), detectLanguageEncoding(bytes));
     int applied = 0;
     int skipped = 0;
     int unexpected = 0;

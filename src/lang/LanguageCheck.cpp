@@ -1,6 +1,5 @@
 #include "lang/LanguageCheck.h"
 
-#include "platform/ReadFile.h"
 
 #include <QHash>
 
@@ -107,12 +106,6 @@ LanguageFileCheck checkLanguageText(QStringView content, LanguageEncoding encodi
     if (!content.isEmpty() && (content.back() == u'\n' || content.back() == u'\r'))
         check.lines.removeLast();
     return check;
-}
-
-LanguageFileCheck checkLanguageFile(const QString &path)
-{
-    const QByteArray bytes = platform::readWholeFile(path, TextTable::FileSizeLimit);
-    return checkLanguageText(decodeLanguageFile(bytes), detectLanguageEncoding(bytes));
 }
 
 QString describeVerdict(const CheckedLine &line)

@@ -44,9 +44,6 @@ struct LanguageFileCheck
 // Checks the decoded lines of a language file. Lines end with CR LF, LF or CR, as the loader
 // splits them.
 LanguageFileCheck checkLanguageText(QStringView content, LanguageEncoding encoding);
-// Reads, decodes and checks a language file; throws platform::FileError when it cannot be read
-// or is larger than TextTable::FileSizeLimit.
-LanguageFileCheck checkLanguageFile(const QString &path);
 
 // A line's verdict in a few words: "applied to 12", "skipped: index 2300 is past 2299",
 // "overridden by line 9", "ignored: a comment".

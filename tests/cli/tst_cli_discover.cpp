@@ -88,13 +88,13 @@ void TestCliDiscover::wrongUse_data()
     QTest::newRow("IPv6 address") << QStringList {"--address", "::1"} << "\"::1\" is not an IPv4 address";
     QTest::newRow("name") << QStringList {"--address", "converter.local"} << "is not an IPv4 address";
     QTest::newRow("octet above 255") << QStringList {"--address", "10.0.0.256"} << "is not an IPv4 address";
-    QTest::newRow("address missing") << QStringList {"--address"} << "--address needs an IPv4 address";
+    QTest::newRow("address missing") << QStringList {"--address"} << "missing value after '--address'";
     QTest::newRow("port 0") << QStringList {"--port", "0"} << "--port needs a port number from 1 to 65535";
     QTest::newRow("port 65536") << QStringList {"--port", "65536"} << "--port needs a port number";
     QTest::newRow("wait 0") << QStringList {"--wait", "0"} << "--wait needs milliseconds from 1 to 60000";
     QTest::newRow("wait not a number") << QStringList {"--wait", "2s"} << "--wait needs milliseconds";
     QTest::newRow("unknown option") << QStringList {"--broadcast"} << "unknown option \"--broadcast\"";
-    QTest::newRow("address without --address") << QStringList {"127.0.0.1"} << "addresses are given with --address";
+    QTest::newRow("address without --address") << QStringList {"127.0.0.1"} << "unexpected argument \"127.0.0.1\"";
 }
 
 void TestCliDiscover::wrongUse()
@@ -130,7 +130,7 @@ void TestCliDiscover::pingIdentifies()
         QVERIFY2(responder->isReady(), qPrintable(responder->failure()));
     }
     const Result r = runCli({"ping", "127.0.0.1", "--identify"});
-    if (r.exitCode == 2 && r.err.contains(QStringLiteral("cannot send ICMP echo requests")))
+    if (r.exitCode == 3 && r.err.contains(QStringLiteral("cannot send ICMP echo requests")))
         QSKIP(qPrintable(r.err));
     QCOMPARE(r.out, "Device Found!\n" + identity);
     QCOMPARE(r.exitCode, 0);

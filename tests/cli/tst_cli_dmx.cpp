@@ -155,7 +155,7 @@ void TestCliDmx::refusedImportWritesNothing()
     const QString file = root.write(QStringLiteral("in.csv"), csv);
 
     const Result r = runCli({"dmx", "import", p.dir, file});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err,
         QStringLiteral("veltrano-cli dmx import: \"%1\": %2 (nothing was written)\n")
@@ -179,7 +179,7 @@ void TestCliDmx::importOnAFullDiskReportsNoChange()
     disk.fill();
 
     const Result r = runCli({"dmx", "import", dir, file});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     // The error only: no "2 channels changed" before it.
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(qt_error_string(ENOSPC)), qPrintable(r.err));
@@ -289,30 +289,31 @@ void TestCliDmx::diffErrors()
     const Project p(root, QStringLiteral("P"));
     const QString shortFile = root.write(QStringLiteral("short.bin"), QByteArray(100, '\0'));
     Result r = runCli({"diff", p.dir, shortFile});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(QStringLiteral("is not a configuration image: it is 100 bytes long")), qPrintable(r.err));
     QCOMPARE(r.out, QString());
 
     r = runCli({"diff", p.dir, root.filePath(QStringLiteral("missing.bin"))});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli diff: cannot read \"")), qPrintable(r.err));
 
     testsupport::TempExeDir other;
     const QString broken = other.write(QStringLiteral("Broken/DMX_Default_Values.xml"), "<DMX_Default_Values><Row");
     r = runCli({"diff", p.dir, QFileInfo(broken).path()});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(QStringLiteral("DMX_Default_Values.xml")), qPrintable(r.err));
 }
 
 void TestCliDmx::helpDescribesBothCommands()
 {
-    for (const auto &[command, mentions] : {std::pair {"dmx", "--dry-run"}, std::pair {"diff", "other_bytes"}}) {
-        const Result r = runCli({QString::fromLatin1(command), QStringLiteral("--help")});
+    for (const auto &[command, mentions] : {std::pair {"dmx import", "--dry-run"}, std::pair {"dmx export", "--output"},
+             std::pair {"diff", "other_bytes"}}) {
+        const Result r = runCli(QString::fromLatin1(command).split(u' ') + QStringList {QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli %1 ").arg(command)), qPrintable(r.out));
-        QVERIFY2(r.out.contains(QLatin1String(mentions)) && r.out.contains(QStringLiteral("Exit status")),
+        QVERIFY2(r.out.contains(QLatin1String(mentions)) && r.out.contains(QStringLiteral("\nexit status: 0 done")),
             qPrintable(r.out));
-        QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QLatin1String(command)));
+        QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QString::fromLatin1(command).section(u' ', 0, 0)));
     }
 }
 

@@ -127,7 +127,7 @@ void TestCliImage::buildImageFailsWithoutWriting()
         args[1] = p.exeDir.filePath(QStringLiteral("PROJECTS/Missing"));
 
     const Result r = runCli(args);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     verifyPlainError(r, message);
     QCOMPARE(r.out, QString());
     QCOMPARE(testsupport::readFile(p.state.imagePath()), older);
@@ -177,7 +177,7 @@ void TestCliImage::buildImageStaysInTheProject()
     const Result r = runCli(QStringList {QStringLiteral("build-image")} + args);
     QCOMPARE(testsupport::readFile(victimFile), victim);
     if (landsAt.isEmpty()) {
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         verifyPlainError(r, QStringLiteral("outside the folder"));
         QCOMPARE(QDir(p.exeDir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList {"victim.bin"});
     } else {
@@ -198,7 +198,7 @@ void TestCliImage::buildImageOnAFullDisk()
     disk.fill();
 
     const Result r = runCli({QStringLiteral("build-image"), project});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     verifyPlainError(r, qt_error_string(ENOSPC));
     QCOMPARE(r.out, QString());
     QCOMPARE(testsupport::readFile(image), QByteArray("an earlier image"));
@@ -232,41 +232,45 @@ void TestCliImage::helpForEachCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("mentions");
+    QTest::addColumn<bool>("statuses"); // a command that runs names its exit statuses; a group does not
     QTest::newRow("build-image") << "build-image"
-                                 << "--output FILE";
+                                 << "--output FILE" << true;
     QTest::newRow("show-image") << "show-image"
-                                << "checksum_ok";
+                                << "checksum_ok" << true;
     QTest::newRow("check") << "check"
-                           << "DMX_Default_Values.xml";
+                           << "DMX_Default_Values.xml" << true;
     QTest::newRow("ping") << "ping"
-                          << "net.ipv4.ping_group_range";
+                          << "net.ipv4.ping_group_range" << true;
     QTest::newRow("update") << "update"
-                            << "--no-read-configuration";
+                            << "--no-read-configuration" << true;
     QTest::newRow("diff") << "diff"
-                          << "other_bytes";
+                          << "other_bytes" << true;
     QTest::newRow("discover") << "discover"
-                              << "--wait MS";
+                              << "--wait MS" << true;
     QTest::newRow("dmx") << "dmx"
-                         << "--dry-run";
+                         << "export|import" << false;
     QTest::newRow("texts") << "texts"
-                           << "--language-file FILE";
+                           << "--language-file FILE" << true;
     QTest::newRow("report") << "report"
-                            << "--json";
+                            << "--json" << true;
+    QTest::newRow("help") << "help"
+                          << "[COMMAND]" << false;
     // Every command the tool lists has a row here.
     const QString usage = runCli({QStringLiteral("--help")}).out;
     const QString commandList = usage.section(QStringLiteral("commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
-    QCOMPARE(commandList.count(u'\n') + 1, 10);
+    QCOMPARE(commandList.split(u'\n').filter(QRegularExpression(QStringLiteral("^  \\S"))).size(), 11);
 }
 
 void TestCliImage::helpForEachCommand()
 {
     QFETCH(QString, command);
     QFETCH(QString, mentions);
+    QFETCH(bool, statuses);
     const Result r = runCli({command, QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(QStringLiteral("usage: veltrano-cli ") + command + u' '), qPrintable(r.out));
     QVERIFY2(r.out.contains(mentions), qPrintable(r.out));
-    QVERIFY2(r.out.contains(QStringLiteral("Exit status: 0 ")), qPrintable(r.out));
+    QCOMPARE(r.out.contains(QStringLiteral("\nexit status: 0 done, ")), statuses);
     QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QStringLiteral("\n  ") + command + u' '));
     const Result viaHelp = runCli({QStringLiteral("help"), command});
     QCOMPARE(viaHelp.exitCode, 0);
@@ -289,7 +293,7 @@ void TestCliImage::toolWideConventions_data()
         << QStringList {"help", "check", "ping"} << 2 << QString() << "veltrano-cli: help takes one command\n";
     QTest::newRow("unknown tool option") << QStringList {"--frobnicate"} << 2 << QString()
                                          << "veltrano-cli: unknown option \"--frobnicate\"\n";
-    QTest::newRow("nothing") << QStringList {} << 2 << QString() << "usage: veltrano-cli COMMAND";
+    QTest::newRow("nothing") << QStringList {} << 2 << QString() << "veltrano-cli: which command?\nusage: veltrano-cli";
 }
 
 void TestCliImage::toolWideConventions()
@@ -324,7 +328,7 @@ void TestCliImage::optionsEndAtDoubleDash()
     QVERIFY2(checked.out.startsWith(QStringLiteral("ParGen.xml: ok")), qPrintable(checked.out));
 
     const Result notHelp = runCli({QStringLiteral("check"), QStringLiteral("--"), QStringLiteral("--help")});
-    QCOMPARE(notHelp.exitCode, 1);
+    QCOMPARE(notHelp.exitCode, 3);
     verifyPlainError(notHelp, QStringLiteral("\"--help\" is not a project folder"));
 }
 
@@ -465,15 +469,26 @@ void TestCliImage::showImageRefusesOtherSizes()
 {
     QFETCH(int, size);
     testsupport::TempExeDir dir;
-    const QString path = dir.write(QStringLiteral("bank.bin"), QByteArray(size, '\0'));
+    const QByteArray bytes(size, '\0');
+    const QString path = dir.write(QStringLiteral("bank.bin"), bytes);
     const Result r = runCli({QStringLiteral("show-image"), path});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     verifyPlainError(
         r, QStringLiteral("is not a configuration image: it is %1 bytes long, an image is exactly 2560").arg(size));
 
+    // Of standard input only the bytes read are known: a longer input is named as such.
+    const Result piped = testsupport::runProgram(
+        QStringLiteral(VELTRANO_CLI), {QStringLiteral("show-image"), QStringLiteral("-")}, {.input = bytes});
+    QCOMPARE(piped.exitCode, 3);
+    QCOMPARE(piped.out, QString());
+    const QString length = size > 2560 ? QStringLiteral("more than 2560") : QString::number(size);
+    verifyPlainError(piped,
+        QStringLiteral("standard input is not a configuration image: it is %1 bytes long, an image is exactly 2560")
+            .arg(length));
+
     const Result missing = runCli({QStringLiteral("show-image"), dir.filePath(QStringLiteral("none.bin"))});
-    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.exitCode, 3);
     verifyPlainError(missing, QStringLiteral("cannot read \"%1\"").arg(dir.filePath(QStringLiteral("none.bin"))));
 }
 
@@ -536,7 +551,7 @@ void TestCliImage::checkSaysWhenAFolderIsNoProject()
     // Any folder would otherwise pass as a project made only of defaults.
     testsupport::TempExeDir dir;
     const Result r = runCli({QStringLiteral("check"), dir.path()});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     verifyPlainError(r, QStringLiteral("\"%1\" is not a project").arg(dir.path()));
 }
@@ -547,13 +562,13 @@ void TestCliImage::namedFileThatIsAFifoIsRefused_data()
     // one writes to, "P" for a project.
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("dmx import") << QStringList {"dmx", "import", "P", "FIFO"} << 1;
-    QTest::newRow("dmx import --dry-run") << QStringList {"dmx", "import", "P", "FIFO", "--dry-run"} << 1;
-    QTest::newRow("show-image") << QStringList {"show-image", "FIFO"} << 1;
-    QTest::newRow("show-image --json") << QStringList {"show-image", "FIFO", "--json"} << 1;
-    QTest::newRow("diff, image second") << QStringList {"diff", "P", "FIFO"} << 2;
-    QTest::newRow("diff, image first") << QStringList {"diff", "FIFO", "P"} << 2;
-    QTest::newRow("texts --language-file") << QStringList {"texts", "--language-file", "FIFO"} << 1;
+    QTest::newRow("dmx import") << QStringList {"dmx", "import", "P", "FIFO"} << 3;
+    QTest::newRow("dmx import --dry-run") << QStringList {"dmx", "import", "P", "FIFO", "--dry-run"} << 3;
+    QTest::newRow("show-image") << QStringList {"show-image", "FIFO"} << 3;
+    QTest::newRow("show-image --json") << QStringList {"show-image", "FIFO", "--json"} << 3;
+    QTest::newRow("diff, image second") << QStringList {"diff", "P", "FIFO"} << 3;
+    QTest::newRow("diff, image first") << QStringList {"diff", "FIFO", "P"} << 3;
+    QTest::newRow("texts --language-file") << QStringList {"texts", "--language-file", "FIFO"} << 3;
 }
 
 void TestCliImage::namedFileThatIsAFifoIsRefused()

@@ -22,7 +22,7 @@ Result runCli(const QStringList &args, const QString &cli = QStringLiteral(VELTR
 // This machine offers no way to send echo requests to this user.
 bool cannotPingHere(const Result &r)
 {
-    return r.exitCode == 2 && r.err.contains(QStringLiteral("cannot send ICMP echo requests"));
+    return r.exitCode == 3 && r.err.contains(QStringLiteral("cannot send ICMP echo requests"));
 }
 
 } // namespace
@@ -57,14 +57,14 @@ void TestCliUpdate::pingRefusesWhatIsNotAnAddress_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("octet above 255") << QStringList {"300.1.1.1"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("octet above 255") << QStringList {"300.1.1.1"} << ""
                                      << "not an IPv4 address";
-    QTest::newRow("five parts") << QStringList {"1.2.3.4.5"} << "Error!!! Check the Ip Address\n"
+    QTest::newRow("five parts") << QStringList {"1.2.3.4.5"} << ""
                                 << "not an IPv4 address";
     QTest::newRow("no address") << QStringList {} << ""
-                                << "the address is missing";
+                                << "--address is missing";
     QTest::newRow("two addresses") << QStringList {"127.0.0.1", "127.0.0.2"} << ""
-                                   << "one address";
+                                   << "unexpected argument";
 }
 
 void TestCliUpdate::pingRefusesWhatIsNotAnAddress()
@@ -104,9 +104,10 @@ void TestCliUpdate::dryRunPrintsTheCommand()
     if (cannotPingHere(r))
         QSKIP(qPrintable(r.err));
     QCOMPARE(r.exitCode, 0);
-    // The image is written as Update Device writes it; nothing is started.
-    QCOMPARE(QFileInfo(project + QStringLiteral("/bin/bank.bin")).size(), 2560);
-    QCOMPARE(r.out.contains(QStringLiteral("Device Found!")), !options.contains(QStringLiteral("--skip-ping")));
+    // Nothing is written, pinged or started: it says what it would do.
+    QVERIFY(!QFileInfo::exists(project + QStringLiteral("/bin/bank.bin")));
+    QVERIFY(!r.out.contains(QStringLiteral("Device Found!")));
+    QCOMPARE(r.out.contains(QStringLiteral("would ping 127.0.0.1")), !options.contains(QStringLiteral("--skip-ping")));
 
     const QString exeDir = QFileInfo(QStringLiteral(VELTRANO_CLI)).absolutePath();
     const QString firmware = exeDir + QStringLiteral("/MASTER/sim40213.sim");
@@ -137,7 +138,7 @@ void TestCliUpdate::updateStartsTheToolBesideTheCli()
 
     // No tool yet: the reason, and a failure.
     Result r = runCli(args, cli);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(
                  QStringLiteral("Cannot start \"%1/TCP_40213_Update.exe\": the file does not exist").arg(dir.path())),
         qPrintable(r.err));
@@ -163,16 +164,16 @@ void TestCliUpdate::updateWrongUse_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
     const QString project = QDir::tempPath();
-    QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address needs";
+    QTest::newRow("no address") << QStringList {project, "--dry-run"} << 2 << "--address is missing";
     QTest::newRow("not an address") << QStringList {project, "--address", "1.2.3"} << 2 << "not an IPv4 address";
     // The dialog's boxes take these; a script's address is held to discover's rule.
     QTest::newRow("signs and hexadecimal")
         << QStringList {project, "--address", "-0.+1.$2.x3", "--skip-ping"} << 2 << "not an IPv4 address";
-    QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "the project folder is missing";
+    QTest::newRow("no project") << QStringList {"--address", "127.0.0.1"} << 2 << "missing PROJECT";
     QTest::newRow("unknown option") << QStringList {project, "--address", "127.0.0.1", "--force"} << 2
                                     << "unknown option";
     QTest::newRow("missing project folder")
-        << QStringList {"/no/such/project", "--address", "127.0.0.1", "--dry-run"} << 1 << "no such folder";
+        << QStringList {"/no/such/project", "--address", "127.0.0.1", "--dry-run"} << 3 << "no such folder";
 }
 
 void TestCliUpdate::updateWrongUse()

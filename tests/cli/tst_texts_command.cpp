@@ -160,9 +160,9 @@ void TestTextsCommand::errors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("missing file") << QStringList {"--language-file", "/nonexistent/Italiano.lng"} << 1;
-    QTest::newRow("folder as file") << QStringList {"--language-file", "/"} << 1;
-    QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 1;
+    QTest::newRow("missing file") << QStringList {"--language-file", "/nonexistent/Italiano.lng"} << 3;
+    QTest::newRow("folder as file") << QStringList {"--language-file", "/"} << 3;
+    QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 3;
     QTest::newRow("file not given") << QStringList {"--language-file"} << 2;
     QTest::newRow("unknown argument") << QStringList {"--xml"} << 2;
     QTest::newRow("check: missing file") << QStringList {"--check", "/nonexistent/Italiano.lng"} << 1;

@@ -10,6 +10,8 @@ ProgramResult runProgram(const QString &program, const QStringList &args, const 
     process.setWorkingDirectory(options.workingDir);
     process.setProcessEnvironment(options.environment);
     process.start(program, args);
+    process.write(options.input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("%s did not finish", qPrintable(program));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),

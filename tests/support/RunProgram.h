@@ -1,6 +1,7 @@
 // Runs one of our programs as a user would, in its own process, to its end.
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct ProgramOptions
 {
     QString workingDir = QString(); // empty: the test's own
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QByteArray input = QByteArray(); // standard input, closed after these bytes
 };
 
 // Ends the test run (qFatal) when the program does not end normally within 30 s: a hung or
