@@ -48,7 +48,8 @@ QJsonObject lineObject(const lang::CheckedLine &l)
 
 int printLanguageFileCheck(const QByteArray &bytes, bool json, QTextStream &out)
 {
-    const lang::LanguageFileCheck check = lang::checkLanguageText(decodeLanguageFile(bytes), detectLanguageEncoding(bytes));
+    const lang::LanguageFileCheck check
+        = lang::checkLanguageText(decodeLanguageFile(bytes), detectLanguageEncoding(bytes));
     int applied = 0;
     int skipped = 0;
     int unexpected = 0;

@@ -1,6 +1,5 @@
 #include "lang/LanguageCheck.h"
 
-
 #include <QHash>
 
 namespace lang {

@@ -115,7 +115,8 @@ bool written(std::FILE *stream, const QString &text)
 const std::vector<Option> &options()
 {
     static const std::vector<Option> all = {
-        {OptionId::Help, {QStringLiteral("-h"), QStringLiteral("--help")}, {}, QStringLiteral("Print this help and exit.")},
+        {OptionId::Help, {QStringLiteral("-h"), QStringLiteral("--help")}, {},
+            QStringLiteral("Print this help and exit.")},
         {OptionId::Version, {QStringLiteral("--version")}, {}, QStringLiteral("Print the version and exit.")},
         {OptionId::CheckLanguage, {QStringLiteral("--check-language")}, QStringLiteral("FILE"),
             QStringLiteral("List the captions a language file cuts, then exit.")},

@@ -250,7 +250,7 @@ void TestCliReport::refusedProjectsGetChecksWordsAndNoFile()
     QVERIFY(!checkLine.isEmpty());
 
     const Result r = runCli({QStringLiteral("report"), m_project->state.ProjectDir, QStringLiteral("--output"), pdf});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.err, QStringLiteral("veltrano-cli report: ") + checkLine + u'\n');
     QCOMPARE(r.out, QString());
     QVERIFY(!QFileInfo::exists(pdf));
@@ -263,7 +263,7 @@ void TestCliReport::unwritableOutputLeavesNothing()
     for (const QString &target : {folder + QStringLiteral("/missing/sheet.pdf"), folder}) {
         const Result r
             = runCli({QStringLiteral("report"), m_project->state.ProjectDir, QStringLiteral("--output"), target});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.err.startsWith(QStringLiteral("veltrano-cli report: ")), qPrintable(r.err));
         QVERIFY2(r.err.contains(QDir::toNativeSeparators(target)), qPrintable(r.err));
         QCOMPARE(r.out, QString());
@@ -283,7 +283,7 @@ void TestCliReport::fullDiskKeepsTheEarlierFile()
     const QStringList before = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
 
     const Result r = runCli({QStringLiteral("report"), m_project->state.ProjectDir, QStringLiteral("--output"), pdf});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(qt_error_string(ENOSPC)), qPrintable(r.err));
     QCOMPARE(testsupport::readFile(pdf), QByteArray("an earlier sheet"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), before);

@@ -72,7 +72,7 @@ void TestCliTable::everyCommand_data()
     QTest::addColumn<QString>("out");
     const QByteArray none;
     const char *commands[] = {"build-image", "check", "diff", "discover", "dmx", "dmx export", "dmx import", "ping",
-        "show-image", "texts", "update", "help"};
+        "report", "show-image", "texts", "update", "help"};
     for (const char *c : commands) {
         const QStringList words = QString::fromLatin1(c).split(u' ');
         QTest::addRow("%s --help", c) << words + QStringList {"--help"} << none << 0
@@ -92,6 +92,9 @@ void TestCliTable::everyCommand_data()
         << "array";
     QTest::newRow("update --dry-run --json")
         << QStringList {"update", "Hall A", "--address", "127.0.0.1", "--dry-run", "--json"} << none << 0 << "object";
+    QTest::newRow("report --json, by name") << QStringList {"report", "Hall A", "--json"} << none << 0 << "object";
+    QTest::newRow("texts --check --json") << QStringList {"texts", "--check", "-", "--json"}
+                                          << QByteArray("STR0 =\xC2\xB6Salve\xC2\xB6\n") << 0 << "object";
     QTest::newRow("dmx export has no --json") << QStringList {"dmx", "export", "Hall A", "--json"} << none << 2 << "";
 
     QTest::newRow("build-image --output -")
@@ -105,6 +108,9 @@ void TestCliTable::everyCommand_data()
     QTest::newRow("texts --language-file -")
         << QStringList {"texts", "--language-file", "-"} << QByteArray("STR0 =\xC2\xB6Salve\xC2\xB6\n") << 0
         << QString::fromUtf8("STR0 =\xC2\xB6Salve\xC2\xB6");
+    QTest::newRow("texts --check -") << QStringList {"texts", "--check", "-"}
+                                     << QByteArray("STR0 =\xC2\xB6Salve\xC2\xB6\n") << 0 << "applied to 0";
+    QTest::newRow("report --output -") << QStringList {"report", "Hall A", "--output", "-"} << none << 0 << "%PDF-";
     QTest::newRow("show-image -") << QStringList {"show-image", "-"} << QByteArray("IMAGE") << 0 << "checksum";
     QTest::newRow("diff - PROJECT") << QStringList {"diff", "-", "Hall A"} << QByteArray("IMAGE") << 0
                                     << "the images are equal";
@@ -155,6 +161,7 @@ void TestCliTable::typingErrors_data()
     QTest::newRow("option with =") << QStringList {"update", "x", "--adress=1.2.3.4"} << "did you mean \"--address\"?";
     QTest::newRow("tool option") << QStringList {"--verison"} << "did you mean \"--version\"?";
     QTest::newRow("help of a typo") << QStringList {"help", "dif"} << "did you mean \"diff\"?";
+    QTest::newRow("report") << QStringList {"repot", "x"} << "did you mean \"report\"?";
     QTest::newRow("nothing close") << QStringList {"zzzzzzzz"} << "";
 }
 

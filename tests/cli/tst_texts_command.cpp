@@ -165,7 +165,7 @@ void TestTextsCommand::errors_data()
     QTest::newRow("device that never ends") << QStringList {"--language-file", "/dev/zero"} << 3;
     QTest::newRow("file not given") << QStringList {"--language-file"} << 2;
     QTest::newRow("unknown argument") << QStringList {"--xml"} << 2;
-    QTest::newRow("check: missing file") << QStringList {"--check", "/nonexistent/Italiano.lng"} << 1;
+    QTest::newRow("check: missing file") << QStringList {"--check", "/nonexistent/Italiano.lng"} << 3;
     QTest::newRow("check: file not given") << QStringList {"--check"} << 2;
     QTest::newRow("check with --language-file") << QStringList {"--check", "a", "--language-file", "b"} << 2;
 }
