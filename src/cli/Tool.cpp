@@ -231,14 +231,21 @@ int distance(const QString &a, const QString &b)
 
 Registration::Registration(const Command &command)
 {
-    auto &list = registry();
-    list.append(&command);
-    std::sort(
-        list.begin(), list.end(), [](const Command *a, const Command *b) { return qstrcmp(a->name, b->name) < 0; });
+    // Only the address is kept: while the program's globals are being made, the commands of
+    // other files are not read (their order of making is not defined).
+    registry().append(&command);
 }
 
 const QList<const Command *> &commands()
 {
+    // Sorted at the first use, once every command has registered.
+    static const bool sorted = [] {
+        auto &list = registry();
+        std::sort(
+            list.begin(), list.end(), [](const Command *a, const Command *b) { return qstrcmp(a->name, b->name) < 0; });
+        return true;
+    }();
+    Q_UNUSED(sorted);
     return registry();
 }
 
