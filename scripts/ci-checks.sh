@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 
-cmake -S . -B build -DVELTRANO_WERROR=ON
+cmake -S . -B build -DVELTRANO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -L package
 

@@ -12,6 +12,6 @@ fi
 scripts/install-deps.sh
 # The settings of scripts/test.sh, so that either command reuses what the other built.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
-cmake -S . -B build -DVELTRANO_WERROR=ON
+cmake -S . -B build -DVELTRANO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target veltrano veltrano-cli
 exec build/bin/veltrano

@@ -10,7 +10,10 @@ scripts/install-deps.sh
 scripts/check-format.sh
 # Ninja for a new build folder; an existing one keeps the generator it was made with.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
-cmake -S . -B build -DVELTRANO_WERROR=ON
+# Release (-O2, no debug information): the same code as the default RelWithDebInfo, without
+# the cost of writing debug information, about a fifth of the build. run.sh and ci-checks.sh
+# use the same type for build/, so the three never rebuild each other's objects.
+cmake -S . -B build -DVELTRANO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 # Only what the tests run: the benchmarks, the screenshot and the man page are built where they
 # are used (scripts/ci-checks.sh, cmake --install, cpack).
 cmake --build build -j"$(nproc)" --target veltrano veltrano-cli veltrano_tests
