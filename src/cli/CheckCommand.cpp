@@ -22,10 +22,7 @@ int run(const Invocation &call, Streams io)
     // Two "ok (no document)" lines for any folder at all would pass a typing error as a sound
     // project.
     if (!holdsAProject(state)) {
-        printError(io.err, Check.name,
-            QStringLiteral("\"%1\" is not a project: it holds no ParGen.xml, no DMX_Default_Values.xml and no "
-                           "bin folder")
-                .arg(QDir::toNativeSeparators(folder)));
+        printError(io.err, Check.name, notAProjectMessage(folder));
         return Failure;
     }
     bool allPass = true;

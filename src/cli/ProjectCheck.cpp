@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -60,6 +61,13 @@ bool holdsAProject(const UComon &state)
 {
     return QFileInfo::exists(state.ParGenFile) || QFileInfo::exists(state.DmxDefaultsFile)
         || QFileInfo(platform::joinPath(state.ProjectDir, QStringLiteral("bin"))).isDir();
+}
+
+QString notAProjectMessage(const QString &folder)
+{
+    return QStringLiteral("\"%1\" is not a project: it holds no ParGen.xml, no DMX_Default_Values.xml and no bin "
+                          "folder")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 } // namespace cli

@@ -24,5 +24,7 @@ QList<DocumentVerdict> checkProject(const UComon &state);
 // Whether the active project's folder holds anything of a project: one of its documents or
 // the bin folder that New Project makes.
 bool holdsAProject(const UComon &state);
+// What a command says of a folder that does not: folder as it is to be shown.
+QString notAProjectMessage(const QString &folder);
 
 } // namespace cli

@@ -29,10 +29,7 @@ int run(const Invocation &call, Streams io)
 
     const UComon state = projectState(projectFolder(call.operands.first(), Report.name, io.err));
     if (!holdsAProject(state)) {
-        printError(io.err, Report.name,
-            QStringLiteral("\"%1\" is not a project: it holds no ParGen.xml, no DMX_Default_Values.xml and no "
-                           "bin folder")
-                .arg(QDir::toNativeSeparators(state.ProjectDir)));
+        printError(io.err, Report.name, notAProjectMessage(state.ProjectDir));
         return Failure;
     }
     // A sheet records a project that the configurator accepts: what 'check' refuses gets no

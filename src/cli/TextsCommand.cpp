@@ -12,15 +12,6 @@
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
-
-// An entry is left out only where a fresh table holds the same single blank, so that the
-// template always loads back to the table it was printed from.
-bool belongsInTemplate(const TextTable &table, int index)
-{
-    return table.text(index) != Blank || TextTable::defaultText(index) != Blank;
-}
-
 // The bytes of a language file or of standard input; on a refusal, the message is on standard
 // error and the result is empty.
 std::optional<QByteArray> readLanguageInput(const QString &path, QTextStream &err)
@@ -49,13 +40,10 @@ int run(const cli::Invocation &call, cli::Streams io)
 
     TextTable table;
     if (languageFile == u"-") {
-        const QByteArray bytes = cli::readInput(languageFile, TextTable::FileSizeLimit);
-        if (bytes.size() > TextTable::FileSizeLimit) {
-            cli::printError(io.err, "texts",
-                QStringLiteral("standard input holds more than %1").arg(platform::sizeText(TextTable::FileSizeLimit)));
+        const std::optional<QByteArray> bytes = readLanguageInput(languageFile, io.err);
+        if (!bytes)
             return cli::Failure;
-        }
-        table.applyLanguageText(decodeLanguageFile(bytes));
+        table.applyLanguageText(decodeLanguageFile(*bytes));
     } else if (QString failure; !languageFile.isEmpty() && !table.Load_Language_File(languageFile, &failure)) {
         cli::printError(io.err, "texts", failure);
         return cli::Failure;
@@ -68,10 +56,7 @@ int run(const cli::Invocation &call, cli::Streams io)
         io.out << QJsonDocument(texts).toJson(QJsonDocument::Indented);
         return cli::Success;
     }
-    for (int i = 0; i < TextTable::TextCount; ++i) {
-        if (belongsInTemplate(table, i))
-            io.out << languageFileLine(i, table.text(i)) << '\n';
-    }
+    io.out << languageFileText(table);
     return cli::Success;
 }
 
