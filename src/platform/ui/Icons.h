@@ -1,4 +1,4 @@
-// The pictures of the configurator's buttons, drawn once per run, and the product icon.
+// The pictures of the configurator's buttons, made once per run, and the product icon.
 #pragma once
 
 #include <QIcon>
@@ -23,11 +23,11 @@ enum class Icon {
     Web
 };
 
-// The picture of which, at most 32 pixels wide, drawn at the screen's pixel density on first
-// use and shared after.
+// The picture of which, at most 32 pixels wide, at the screen's pixel density: made on first
+// use and shared after (drawn when the program was built, for one pixel per point).
 QIcon icon(Icon which);
 
-// The product icon, drawn from the SVG compiled into the program.
+// The product icon, rendered from its SVG when the program was built.
 QIcon productIcon();
 
 } // namespace look
