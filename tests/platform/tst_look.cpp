@@ -30,6 +30,8 @@ private slots:
     void elide();
     void fittedLabelCarriesTheWholeTextAsToolTip();
     void fittedButtonCaptionKeepsItsHint();
+    void pictureButtonsPaintTheReferenceFace_data();
+    void pictureButtonsPaintTheReferenceFace();
     void fixedBackgroundsTakeFixedTextUnderADarkPalette();
     void enterPressesTheFocusedButton();
     void focusFrameShowsForTheKeyboardOnly();
@@ -61,6 +63,30 @@ QPalette darkPalette()
     dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
     return dark;
 }
+
+// The face the picture buttons have always had, written as the style sheet that first gave it
+// to them: the buttons now paint it themselves, and must not differ by a pixel.
+QString referenceFaceSheet(const QColor &hover)
+{
+    using namespace look;
+    return QStringLiteral("QPushButton { text-align: left; padding: 2px 6px; border: 1px solid %1; border-radius: 3px;"
+                          " background: %2; color: %3; }"
+                          "QPushButton:hover { background: %4; }"
+                          "QPushButton:pressed { background: %5; }"
+                          "QPushButton:disabled { color: %1; }")
+        .arg(rgb(Grey), rgb(WindowBackground.lighter(103)), rgb(DarkInk), rgb(hover), rgb(PressedOrange));
+}
+
+enum ButtonState {
+    Plain,
+    Hovered,
+    Pressed,
+    HoveredAndPressed,
+    Disabled,
+    DisabledUnderMouse,
+    KeyboardFocus,
+    RightToLeft
+};
 
 } // namespace
 
@@ -138,6 +164,100 @@ void TestLook::fittedButtonCaptionKeepsItsHint()
     look::setFittedText(&box, QStringLiteral("GATEWAY predefinito per la rete di servizio"));
     QVERIFY(box.text().endsWith(u'\u2026'));
     QVERIFY(box.sizeHint().width() <= box.width());
+}
+
+void TestLook::pictureButtonsPaintTheReferenceFace_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("skyBlue");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("dark");
+
+    struct Button
+    {
+        const char *name;
+        QRect geometry;
+        look::Icon icon;
+        const char *caption;
+        bool skyBlue;
+    };
+    const Button buttons[] = {
+        {"step", QRect(10, 10, 170, 36), look::Icon::New, "New", true},
+        {"long step", QRect(10, 10, 170, 36), look::Icon::Dmx, "DMX Default Value", false},
+        {"icon only", QRect(10, 10, 50, 50), look::Icon::Info, "", false},
+        {"cut caption", QRect(10, 10, 120, 30), look::Icon::Cancel, "A caption far wider than its button", false},
+        {"mnemonic", QRect(10, 10, 120, 30), look::Icon::Ok, "&Apply", false},
+    };
+    const std::pair<ButtonState, const char *> states[]
+        = {{Plain, "plain"}, {Hovered, "hovered"}, {Pressed, "pressed"}, {HoveredAndPressed, "hovered and pressed"},
+            {Disabled, "disabled"}, {DisabledUnderMouse, "disabled under the mouse"}, {KeyboardFocus, "keyboard focus"},
+            {RightToLeft, "right to left"}};
+    for (const Button &b : buttons) {
+        for (const auto &[state, stateName] : states)
+            QTest::addRow("%s, %s", b.name, stateName)
+                << b.geometry << int(b.icon) << QString::fromUtf8(b.caption) << b.skyBlue << int(state) << false;
+    }
+    QTest::addRow("step, dark desktop") << buttons[0].geometry << int(buttons[0].icon) << QStringLiteral("New") << true
+                                        << int(KeyboardFocus) << true;
+}
+
+void TestLook::pictureButtonsPaintTheReferenceFace()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(int, icon);
+    QFETCH(QString, caption);
+    QFETCH(bool, skyBlue);
+    QFETCH(int, state);
+    QFETCH(bool, dark);
+
+    const QPalette before = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    QImage shots[2];
+    QSize hints[2];
+    for (int painted = 0; painted < 2; ++painted) {
+        QWidget window;
+        look::applyWindowLook(&window);
+        window.resize(200, 80);
+        QPushButton *button = nullptr;
+        if (painted) {
+            button = look::makePictureButton(
+                &window, "Btn", geometry, look::Icon(icon), skyBlue ? look::Hover::SkyBlue : look::Hover::Yellow);
+        } else {
+            button = new QPushButton(&window);
+            button->setGeometry(geometry);
+            button->setIcon(look::icon(look::Icon(icon)));
+            const int side = std::min(geometry.height() - 8, 32);
+            button->setIconSize(QSize(side, side));
+            button->setStyleSheet(referenceFaceSheet(skyBlue ? look::HoverSkyBlue : look::HoverYellow));
+        }
+        button->setText(caption);
+        hints[painted] = button->sizeHint();
+        if (state == Pressed || state == HoveredAndPressed)
+            button->setDown(true);
+        if (state == Disabled || state == DisabledUnderMouse)
+            button->setEnabled(false);
+        if (state == RightToLeft)
+            button->setLayoutDirection(Qt::RightToLeft);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (state == KeyboardFocus) {
+            window.setAttribute(Qt::WA_KeyboardFocusChange);
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+        }
+        if (state == Hovered || state == HoveredAndPressed || state == DisabledUnderMouse)
+            QTest::mouseMove(button, button->rect().center());
+        QApplication::processEvents();
+        shots[painted] = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The mouse leaves, so that the next window does not open under it.
+        QTest::mouseMove(&window, QPoint(window.width() - 1, window.height() - 1));
+    }
+    QApplication::setPalette(before);
+    QCOMPARE(hints[1], hints[0]);
+    QVERIFY2(shots[1] == shots[0], "the painted face differs from the reference face");
 }
 
 void TestLook::fixedBackgroundsTakeFixedTextUnderADarkPalette()
