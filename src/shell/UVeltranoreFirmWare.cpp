@@ -21,6 +21,7 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/PictureButtons.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/UserActions.h"
 #include "platform/ui/WidgetServices.h"
 #include "platform/ui/WindowConventions.h"
@@ -37,8 +38,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -382,23 +381,15 @@ void TFVeltranoreFirmWare::Print_Sheet()
     // Read before the dialog opens: a malformed document ends here, through the guard.
     const report::SheetContent content = report::sheetContent(
         m_state.ProjectName, m_state.ParGenFile, m_state.DmxDefaultsFile, QDateTime::currentDateTime());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    printer.setDocName(m_state.text(TxtSheetTitle) + QStringLiteral(" \u2013 ") + m_state.ProjectName);
-    printer.setCreator(QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    // No page range or selection: the sheet is printed whole.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw platform::Error(QStringLiteral("Cannot print: the printer or file could not be opened"));
-    report::drawSheet(painter, printer, content, m_state.Texts);
-    if (!painter.end())
-        throw platform::Error(QStringLiteral("Cannot print: the sheet could not be finished"));
+    look::PrintJob job;
+    job.layout = QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    job.documentName = m_state.text(TxtSheetTitle) + QStringLiteral(" \u2013 ") + m_state.ProjectName;
+    job.creator = QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version;
+    job.draw = [&](QPainter &painter, QPagedPaintDevice &printer) {
+        report::drawSheet(painter, printer, content, m_state.Texts);
+    };
+    look::printWithDialog(this, job);
 }
 
 void TFVeltranoreFirmWare::closeEvent(QCloseEvent *event)

@@ -14,12 +14,10 @@ allowed=(
   # The font configuration, loaded beside Qt's start by the entry point (FontConfigWarmUp);
   # Qt's platform plugin loads this same library at every start anyway, so it costs nothing more.
   libfontconfig.so.1
-  # The print dialog of the commissioning sheet (Ctrl+P). It needs nothing beyond the three Qt
-  # libraries above and the C++ runtime, so it adds one file to map and no dependency of its
-  # own; the printing system itself (the CUPS plugin and libcups) is a plugin that Qt loads only
-  # when a printer is made, after the key is pressed.
-  libQt6PrintSupport.so.6
 )
+# Not here on purpose: libQt6PrintSupport, which the print module (veltrano-print.so) brings
+# when Ctrl+P first opens the print dialog; libcurl, which the version check opens when it
+# first runs; libQt6Svg and libQt6Network.
 
 command -v readelf >/dev/null || { echo "readelf (binutils) is not installed"; exit 77; }
 needed=$(readelf -d "$executable" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]/\1/p')

@@ -1,7 +1,9 @@
 #include "app/Product.h"
 #include "app/Settings.h"
 #include "app/UComon.h"
+#include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/ui/Printing.h"
 #include "shell/UVeltranoreFirmWare.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
@@ -74,6 +76,7 @@ private slots:
     void makerAddressOpensTheHomePage();
     void printNeedsAProject();
     void printToFileFromThePrintDialog();
+    void aMissingPrintModuleIsReported();
 
 private:
     // Starts the configurator on the temporary executable folder, as the program does.
@@ -787,6 +790,10 @@ void TestMainWindow::printToFileFromThePrintDialog()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
+    // The printing system is loaded by the first print, not before.
+    const auto printingLoaded
+        = [] { return testsupport::readFile(QStringLiteral("/proc/self/maps")).contains("libQt6PrintSupport"); };
+    QVERIFY(!printingLoaded());
     {
         // The desktop's dialog, as a user fills it: Print to File, a file name, Print.
         testsupport::OnNextModal modal([&](QDialog *d) {
@@ -803,6 +810,7 @@ void TestMainWindow::printToFileFromThePrintDialog()
         QVERIFY(modal.happened());
     }
     QVERIFY(m_services.messages.boxes().isEmpty());
+    QVERIFY(printingLoaded());
     const QByteArray bytes = testsupport::readFile(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     // The sheet the command line writes: its text through pdftotext where that is installed.
@@ -815,6 +823,24 @@ void TestMainWindow::printToFileFromThePrintDialog()
     for (const char *expected : {"Commissioning Sheet", "PX40213", "No ParGen.xml in the project", "Front <b>wash",
              "511 channels at 0 without a mnemonic"})
         QVERIFY2(shown.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TestMainWindow::aMissingPrintModuleIsReported()
+{
+    bool drawn = false;
+    look::PrintJob job;
+    job.draw = [&](QPainter &, QPagedPaintDevice &) { drawn = true; };
+    const QString missing = m_dir->filePath(QStringLiteral("lib/veltrano/plugins/veltrano-print.so"));
+    try {
+        look::printWithDialog(nullptr, job, missing);
+        QFAIL("printing without the module did not fail");
+    } catch (const platform::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("Cannot print: the print module could not be loaded")),
+            qPrintable(e.text()));
+    }
+    QVERIFY(!drawn);
+    // The module the programs use is where they look for it.
+    QVERIFY2(QFileInfo::exists(look::printModulePath()), qPrintable(look::printModulePath()));
 }
 
 #include "tst_main_window.moc"
