@@ -12,6 +12,7 @@
 #include "lang/texts/SoftOptionsTexts.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,7 +27,11 @@ std::vector<QString> buildDefaults()
         for (const lang::DefaultText &e : window) {
             // Two windows never share an index: a second default would hide the first.
             Q_ASSERT(texts[static_cast<std::size_t>(e.index)] == QStringLiteral(" "));
-            texts[static_cast<std::size_t>(e.index)] = QString::fromUtf16(e.text);
+            // Over the program's own constant text, not a copy: setting every entry back to its
+            // default (each start and each language change) then copies no text and counts
+            // no references.
+            texts[static_cast<std::size_t>(e.index)] = QString::fromRawData(
+                reinterpret_cast<const QChar *>(e.text), qsizetype(std::char_traits<char16_t>::length(e.text)));
         }
     }
     return texts;
