@@ -389,6 +389,22 @@ int drawSheet(QPainter &painter, QPagedPaintDevice &device, const SheetContent &
     return pages;
 }
 
+QPageLayout sheetPageLayout()
+{
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+QString sheetTitle(const SheetContent &content, const TextTable &texts)
+{
+    return texts.text(mainwindow::TxtSheetTitle) + QStringLiteral(" \u2013 ") + content.projectName;
+}
+
+QString sheetCreator()
+{
+    return QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version;
+}
+
 QByteArray sheetPdf(const SheetContent &content, const TextTable &texts)
 {
     QByteArray pdf;
@@ -396,11 +412,10 @@ QByteArray sheetPdf(const SheetContent &content, const TextTable &texts)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setPageLayout(sheetPageLayout());
         writer.setResolution(600);
-        writer.setTitle(texts.text(mainwindow::TxtSheetTitle) + QStringLiteral(" \u2013 ") + content.projectName);
-        writer.setCreator(QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version);
+        writer.setTitle(sheetTitle(content, texts));
+        writer.setCreator(sheetCreator());
         QPainter painter(&writer);
         drawSheet(painter, writer, content, texts);
     }

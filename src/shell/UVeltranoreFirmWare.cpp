@@ -382,10 +382,9 @@ void TFVeltranoreFirmWare::Print_Sheet()
     const report::SheetContent content = report::sheetContent(
         m_state.ProjectName, m_state.ParGenFile, m_state.DmxDefaultsFile, QDateTime::currentDateTime());
     look::PrintJob job;
-    job.layout = QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    job.documentName = m_state.text(TxtSheetTitle) + QStringLiteral(" \u2013 ") + m_state.ProjectName;
-    job.creator = QStringLiteral("Veltrano ") + product::SoftwareCode + u' ' + product::Version;
+    job.layout = report::sheetPageLayout();
+    job.documentName = report::sheetTitle(content, m_state.Texts);
+    job.creator = report::sheetCreator();
     job.draw = [&](QPainter &painter, QPagedPaintDevice &printer) {
         report::drawSheet(painter, printer, content, m_state.Texts);
     };

@@ -1,12 +1,12 @@
 #include "app/UComon.h"
 #include "shell/EveryWindow.h"
 #include "shell/LanguageFit.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSet>
 #include <QTest>
 
@@ -20,21 +20,9 @@ QSet<QString> cutControls(QWidget *window, const TextTable &table)
     return names;
 }
 
-struct Run
+testsupport::ProgramResult configurator(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run configurator(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELTRANO_APP), args);
-    if (!p.waitForFinished(60000))
-        qFatal("the configurator did not finish");
-    return Run {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return testsupport::runProgram(QStringLiteral(VELTRANO_APP), args);
 }
 
 // What a screen reader is told about one object, for the failure messages.
@@ -115,20 +103,21 @@ void TestEveryWindow::fitCheckListsTheCaptionThatIsCut()
 void TestEveryWindow::fitCheckProgram()
 {
     const QString file = m_dir->write(QStringLiteral("Deutsch.lng"), Fixture);
-    const Run cut = configurator({"--check-language", file});
+    const testsupport::ProgramResult cut = configurator({"--check-language", file});
     QCOMPARE(cut.exitCode, 1);
     QVERIFY2(cut.out.contains(QStringLiteral("TFVeltranoreFirmWare Btn_Open, STR16: ")), qPrintable(cut.out));
     QVERIFY(!cut.out.contains(QStringLiteral("STR15")));
 
     const QString fits = m_dir->write(QStringLiteral("Kurz.lng"), "STR15 = Neu\n");
-    const Run fit = configurator({"--check-language", fits});
+    const testsupport::ProgramResult fit = configurator({"--check-language", fits});
     QCOMPARE(fit.exitCode, 0);
     QCOMPARE(fit.out, QStringLiteral("Every caption fits.\n"));
 
-    const Run missing = configurator({"--check-language", m_dir->filePath(QStringLiteral("none.lng"))});
+    const testsupport::ProgramResult missing
+        = configurator({"--check-language", m_dir->filePath(QStringLiteral("none.lng"))});
     QCOMPARE(missing.exitCode, 2);
     QVERIFY(missing.err.startsWith(QStringLiteral("veltrano: ")));
-    const Run noFile = configurator({"--check-language"});
+    const testsupport::ProgramResult noFile = configurator({"--check-language"});
     QCOMPARE(noFile.exitCode, 2);
     QVERIFY(noFile.err.contains(QStringLiteral("usage: veltrano --check-language FILE")));
 }

@@ -27,7 +27,7 @@ public:
             icons = new DrawnIcons(qGuiApp);
         return icons;
     }
-    std::array<QIcon, std::size_t(Icon::Web) + 1> drawn;
+    std::array<QIcon, IconCount> drawn;
 
 private:
     using QObject::QObject;

@@ -57,8 +57,6 @@ public:
         return content + QSize(2 * (Border + PaddingX), 2 * (Border + PaddingY));
     }
 
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
     void paintEvent(QPaintEvent *) override
     {

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <exception>
+#include <type_traits>
 
 extern "C" Q_DECL_EXPORT int veltrano_print_with_dialog(QWidget *parent, const look::PrintJob *job, QString *error)
 {
@@ -40,3 +41,6 @@ extern "C" Q_DECL_EXPORT int veltrano_print_with_dialog(QWidget *parent, const l
     }
     return -1;
 }
+
+// The program calls the entry point through this type: they must not drift apart.
+static_assert(std::is_same_v<decltype(veltrano_print_with_dialog), VeltranoPrintWithDialog>);
